@@ -1,0 +1,33 @@
+# Thin wrapper over CMake. `make` builds into build/, `make test` builds a
+# sanitized tree in build-test/ and runs every test.
+JOBS ?= $(shell nproc)
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all deps build run test bench fuzz clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+build/CMakeCache.txt:
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+build: build/CMakeCache.txt
+	cmake --build build -j $(JOBS)
+
+run: deps build
+	./build/zandrel
+
+build-test/CMakeCache.txt:
+	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZANDREL_SANITIZE=ON
+
+test: deps build-test/CMakeCache.txt
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@echo "build/zandrel-bench is built; see README for its commands"
+
+clean:
+	rm -rf build build-test
