@@ -1,0 +1,187 @@
+#include "engine/board.h"
+
+#include <limits>
+
+#include "engine/paths.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+
+Board* currentBoard = nullptr;
+
+Board::Board(const std::string& name_, const std::string& shortName_)
+    : name(name_), shortName(shortName_)
+{
+    recordsPath = UserDataDir() + "/kelb" + shortName + ".tym";
+}
+
+Board::~Board() = default;
+
+bool Board::IsWrapping() const
+{
+    return optWraparound && optGame == 0 && optStart != 3;
+}
+
+void Board::RelinkPerimeter() {}
+
+int Board::StepX(int x, int dx) const
+{
+    return x + dx;
+}
+
+int Board::StepY(int y, int dy) const
+{
+    return y + dy;
+}
+
+int Board::DiffX(int a, int b) const
+{
+    return a - b;
+}
+
+int Board::DiffY(int a, int b) const
+{
+    return a - b;
+}
+
+int Board::DistanceToFarCorner(const Cell* cell) const
+{
+    const int dx = columns - 1 - cell->x;
+    const int dy = rows - 1 - cell->y;
+    return dx > dy ? dx : dy;
+}
+
+int Board::MineLimit(const LevelSize& size, int game, int start) const
+{
+    if (game != 1 && optLogical && start == 2)
+        return CellCount(size) - FullNeighbourhood();
+    if (game != 1 && optLogical && start == 3)
+        return InteriorCount(size);
+    const int half = CellCount(size) / 2;
+    if (start == 3) {
+        const int interior = InteriorCount(size);
+        return interior < half ? interior : half;
+    }
+    return half;
+}
+
+bool Board::ClampMines(LevelSize& size) const
+{
+    if (size.mines <= 0) {
+        size.mines = 1;
+        return false;
+    }
+    const int limit = MineLimit(size, optGame, optStart);
+    if (size.mines > limit) {
+        size.mines = limit;
+        return false;
+    }
+    return true;
+}
+
+double CellsPerMine(const LevelSize& size)
+{
+    const double cells = currentBoard->CellCount(size);
+    if (size.mines == 0)
+        return std::numeric_limits<double>::infinity();
+    return cells / size.mines;
+}
+
+void Board::MakeRandomLevel(int n)
+{
+    int count;
+    do {
+        RandomSize();
+        count = CellCount(randomSize);
+    } while (count % n != 0);
+    randomSize.mines = count / n;
+}
+
+void Board::SelectLevel(int id, bool loading)
+{
+    if (id >= LevelRandomFirst && id <= LevelRandomLast) {
+        if (!loading)
+            MakeRandomLevel(id);
+        currentSize = randomSize;
+    } else if (id == LevelBeginner) {
+        currentSize = beginnerSize;
+    } else if (id == LevelIntermediate) {
+        currentSize = intermediateSize;
+    } else if (id == LevelExpert) {
+        currentSize = expertSize;
+    } else if (id == LevelCustom) {
+        if (loading || runCustomSizeDialog(*this))
+            currentSize = customSize;
+        else
+            id = levelId;
+    } else {
+        id = LevelBeginner;
+        currentSize = beginnerSize;
+    }
+    levelId = id;
+    if (!loading)
+        BuildCells();
+}
+
+void Board::ApplyTileSize(int index)
+{
+    tileSizeIndex = index;
+    LevelSize copy = currentSize;
+    if (FitsLimits(copy)) {
+        BuildCells();
+        if (!ClampMines(currentSize))
+            levelId = LevelCustom;
+    } else if (index > 0) {
+        SetTileSize(index - 1);
+    } else {
+        FitsLimits(currentSize);
+        levelId = LevelCustom;
+        BuildCells();
+        ClampMines(currentSize);
+    }
+}
+
+void Board::AllocateGrid(int columns_, int rows_)
+{
+    columns = columns_;
+    rows = rows_;
+    cellCount = CellCount(currentSize);
+    // Every pointer into the old layout dies with it.
+    firstCell = nullptr;
+    pressedCell = nullptr;
+    queue.Clear();
+    if (static_cast<size_t>(cellCount) > cells.size())
+        cells.resize(cellCount);
+    const size_t rimEntries = 2 * (static_cast<size_t>(columns) + rows) - 3;
+    if (rimEntries > perimeter.size())
+        perimeter.resize(rimEntries);
+    const size_t slots = static_cast<size_t>(columns) * rows;
+    if (slots > grid.size())
+        grid.resize(slots);
+}
+
+void Board::BuildNeighbourList(Cell* cell, int count, const int (*offsets)[2])
+{
+    cell->directions = 0;
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        const int dx = offsets[i][0];
+        const int dy = offsets[i][1];
+        const int nx = StepX(cell->x, dx);
+        const int ny = StepY(cell->y, dy);
+        if (nx < 0 || nx >= columns || ny < 0 || ny >= rows)
+            continue;
+        Cell* other = GridAt(nx, ny);
+        if (!other)
+            continue;
+        cell->neighbours[n++] = other;
+        cell->directions |= 1u << ((dy + 1) * 3 + (dx + 1));
+    }
+    cell->neighbours[n] = nullptr;
+}
+
+int Board::GetState() const
+{
+    if (!started)
+        return 0;
+    return endState == 0 ? 1 : 2;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+
+#include "engine/cell.h"
+#include "engine/solver_sets.h"
+#include "records/records_store.h"
+
+class wxDC;
+class wxConfigBase;
+
+// The abstract board of one style. Every geometric question is one of its
+// virtual operations, so the rules, the drawing and the solver run unchanged
+// on every style.
+class Board {
+public:
+    Board(const std::string& name, const std::string& shortName);
+    virtual ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // --- Geometry of the style ---
+    virtual bool SetTileSize(int index) = 0;
+    virtual void SetTiles(const char* const* strip) = 0;
+    virtual int CellCount(const LevelSize& size) const = 0;
+    virtual int InteriorCount(const LevelSize& size) const = 0;
+    virtual bool CanWrap() const = 0;
+    virtual bool IsWrapping() const;
+    virtual void RelinkPerimeter();
+    virtual int StepX(int x, int dx) const;
+    virtual int StepY(int y, int dy) const;
+    virtual int DiffX(int a, int b) const;
+    virtual int DiffY(int a, int b) const;
+    virtual int DistanceToFarCorner(const Cell* cell) const;
+    virtual void PixelSize(int* width, int* height) const = 0;
+    virtual void DrawBorder(wxDC& dc, int width, int height) = 0;
+    virtual bool FitsLimits(LevelSize& size) const = 0;
+    virtual void BuildCells() = 0;
+    virtual void LinkNeighbours(Cell* cell) = 0;
+    virtual void RandomSize() = 0;
+    virtual void PixelToCell(int& x, int& y) const = 0;
+    // Size of a full neighbour list, the cell included (9 squares, 7 hexagons).
+    virtual int FullNeighbourhood() const = 0;
+
+    // --- Levels and sizes ---
+    int MineLimit(const LevelSize& size, int game, int start) const;
+    bool ClampMines(LevelSize& size) const;
+    void MakeRandomLevel(int n);
+    void SelectLevel(int id, bool loading);
+    void ApplyTileSize(int index);
+    void AllocateGrid(int columns, int rows);
+    void BuildNeighbourList(Cell* cell, int count, const int (*offsets)[2]);
+    int GetState() const;
+    // The cell at a grid position, or null where the style has no cell.
+    Cell* GridAt(int x, int y) const { return grid[static_cast<size_t>(y) * columns + x]; }
+
+    // --- Rules of play ---
+
+    // --- Game start and end ---
+
+    // --- Cell images and hit testing ---
+
+    // --- Per-board settings and screenshots ---
+
+    // --- Solver, generation and hints ---
+
+    // --- Fields ---
+    LevelSize beginnerSize;
+    LevelSize intermediateSize;
+    LevelSize expertSize;
+    LevelSize customSize;
+    LevelSize randomSize;
+    LevelSize currentSize;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    int32_t tileSizeIndex = -1;
+    int32_t minWidth = 0;
+    int32_t maxWidth = 0;
+    int32_t minHeight = 0;
+    int32_t maxHeight = 0;
+    std::vector<std::string> layoutNames;  // kept sorted
+    RecordsStore records;
+    int32_t levelId = LevelBeginner;
+    bool sameGame = false;
+    int32_t gameTimeMs = 0;
+    wxBitmap tiles[6];  // closed, open, red, yellow, white, olive
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    std::string name;
+    std::string shortName;
+    std::string recordsPath;
+
+    std::vector<Cell> cells;   // grows only; size() is the capacity
+    int32_t cellCount = 0;
+    std::vector<int32_t> perimeter;  // rim cell indices, ended by -1
+    int32_t perimeterCount = 0;
+    std::vector<Cell*> grid;   // row-major, columns x rows, null where no cell
+
+    bool started = false;
+    int32_t endState = 0;  // 0 running or not started, 1 won, 2 lost
+    Cell* firstCell = nullptr;
+    int32_t safeClosed = 0;
+    int32_t minesLeft = 0;
+    int32_t minesUnmarked = 0;
+    int32_t leftClicks = 0;
+    int32_t rightClicks = 0;
+    Cell* pressedCell = nullptr;
+    int32_t crossDistance = 0;
+    CellQueue queue;
+    SolverSets sets;
+    int32_t hintCount = 0;
+    int32_t hintMines = 0;
+    int32_t solverMines = 0;
+};
+
+// Cells per mine of a size on currentBoard; infinite for no mines.
+double CellsPerMine(const LevelSize& size);
+
+// The board in play.
+extern Board* currentBoard;

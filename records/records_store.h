@@ -1,0 +1,5 @@
+#pragma once
+
+// Records and statistics of one board style.
+struct RecordsStore {
+};

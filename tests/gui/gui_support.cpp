@@ -1,0 +1,24 @@
+#include "gui_support.h"
+
+#include <cstdlib>
+
+namespace {
+std::string home;
+}
+
+void PrepareTestHome()
+{
+    char pattern[] = "/tmp/zandrel-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    home = dir ? dir : "/tmp";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+}
+
+const std::string& TestHome()
+{
+    return home;
+}
+
+void ReleaseTestObjects() {}
