@@ -6,11 +6,13 @@ namespace {
 NullPanel nullPanel;
 
 void NoSound(GameSound) {}
+void NoStop() {}
 bool CancelledDialog(Board&) { return false; }
 }
 
 PanelServices* gamePanel = &nullPanel;
 void (*playSoundHook)(GameSound) = NoSound;
+void (*stopSoundsHook)() = NoStop;
 bool (*runCustomSizeDialog)(Board&) = CancelledDialog;
 
 void PlayGameSound(GameSound sound)
@@ -26,4 +28,9 @@ void PlayGameSound(GameSound sound)
     }
     if (on)
         playSoundHook(sound);
+}
+
+void StopGameSounds()
+{
+    stopSoundsHook();
 }
