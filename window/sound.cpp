@@ -127,10 +127,12 @@ void CloseSoundDevice()
 
 std::vector<std::string>& SoundProgramDirs()
 {
-    static std::vector<std::string> dirs = {
-        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().utf8_string(),
-        ZANDREL_DATA_DIR,
-    };
+    static std::vector<std::string> dirs = [] {
+        const std::string exeDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().utf8_string();
+        // The data directory beside an installed bin/ also serves a tree
+        // installed or moved under another prefix.
+        return std::vector<std::string>{exeDir, exeDir + "/../share/zandrel", ZANDREL_DATA_DIR};
+    }();
     return dirs;
 }
 

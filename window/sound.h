@@ -52,6 +52,7 @@ void StopAllSounds();
 void CloseSoundDevice();
 
 // The program's own sound directories, searched after the user data
-// directory: the executable's directory, then the installed data directory.
+// directory: the executable's directory, the data directory relative to it
+// (bin/../share/zandrel), then the configured installed data directory.
 // Tests may replace them.
 std::vector<std::string>& SoundProgramDirs();
