@@ -64,6 +64,10 @@ public:
     // --- Cell images and hit testing ---
 
     // --- Per-board settings and screenshots ---
+    void LoadSettings(wxConfigBase& config);
+    void SaveSettings(wxConfigBase& config);
+    // Full path of the next screenshot file of the size in play.
+    std::string ScreenshotName() const;
 
     // --- Solver, generation and hints ---
 
