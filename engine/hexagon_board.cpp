@@ -253,7 +253,7 @@ void HexagonalBoard::DrawBorder(wxDC& dc, int, int)
     DrawOutlines(*this, dc, outline);
 }
 
-bool HexagonalBoard::FitsLimits(LevelSize& size) const
+bool HexagonalBoard::FitsLimits(LevelSize& size)
 {
     bool fits = true;
     if (size.height < minHeight) {
@@ -265,7 +265,7 @@ bool HexagonalBoard::FitsLimits(LevelSize& size) const
     }
     // The width limit follows the height just fitted; keep it for whoever
     // asks next.
-    const int widthLimit = const_cast<HexagonalBoard*>(this)->MaxWidthForHeight(size.height);
+    const int widthLimit = MaxWidthForHeight(size.height);
     if (size.width < minWidth) {
         size.width = minWidth;
         fits = false;
