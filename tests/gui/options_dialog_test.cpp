@@ -5,18 +5,13 @@
 #include <wx/statbmp.h>
 #include <wx/testing.h>
 
+#include "engine/hexagon_board.h"
 #include "engine/square_board.h"
 #include "unit/test_support.h"
 #include "window/option_icons.h"
 #include "window/options_dialog.h"
 
 namespace {
-
-// Squares that never wrap, standing for a style that cannot.
-class NoWrapBoard : public SquareBoard {
-public:
-    bool CanWrap() const override { return false; }
-};
 
 // Every option icon gets its own colour, so a shown picture names its icon:
 // start 0-5 ([wrap][start]), finish 6-9, counter 10-15 ([marks][counter]),
@@ -67,9 +62,9 @@ protected:
                 arr[i] = wxBitmap();
         BoardFixture<SquareBoard>::TearDown();
     }
-    void UseNoWrapBoard()
+    void UseHexagonalField()
     {
-        board = std::make_unique<NoWrapBoard>();
+        board = std::make_unique<HexagonalBoard>();
         currentBoard = board.get();
         Layout(9, 9, 10);
     }
@@ -139,7 +134,7 @@ TEST_F(OptionsTest, ControlStatesFollowGameStartAndBoard)
     };
     for (const Case& c : cases) {
         if (!c.canWrap)
-            UseNoWrapBoard();
+            UseHexagonalField();
         optGame = c.game;
         optStart = c.start;
         optFinish = c.finish;
@@ -305,7 +300,7 @@ TEST_F(OptionsTest, OkStoresEveryOption)
 TEST_F(OptionsTest, DisabledBoxesKeepTheirSettings)
 {
     // Displace disables Logical; a board that cannot wrap disables Wrap-around.
-    UseNoWrapBoard();
+    UseHexagonalField();
     optStart = 2;
     optLogical = true;
     optWraparound = true;
