@@ -8,6 +8,7 @@ namespace {
 NullPanel nullPanel;
 
 void NoSound(GameSound) {}
+void NoStop() {}
 bool CancelledDialog(Board&) { return false; }
 void NoRecords(Board&) {}
 void MessageToStderr(const std::string& caption, const std::string& text)
@@ -18,6 +19,7 @@ void MessageToStderr(const std::string& caption, const std::string& text)
 
 PanelServices* gamePanel = &nullPanel;
 void (*playSoundHook)(GameSound) = NoSound;
+void (*stopSoundHook)() = NoStop;
 bool (*runCustomSizeDialog)(Board&) = CancelledDialog;
 void (*loadRecordsHook)(Board&) = NoRecords;
 void (*saveRecordsHook)(Board&) = NoRecords;

@@ -53,6 +53,8 @@ enum class GameSound { Win, Die, Open, Mark };
 // installs the real player.
 extern void (*playSoundHook)(GameSound sound);
 void PlayGameSound(GameSound sound);
+// Stops any sound still playing; the window installs the real one.
+extern void (*stopSoundHook)();
 
 // Runs the custom-size dialog for a board; true when it was accepted and the
 // board's customSize was set. Until the dialog exists it acts as cancelled.
