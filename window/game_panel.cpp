@@ -142,9 +142,11 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
     decorHeight = std::max(decorHeight, bars);
     decorWidth = std::max(decorWidth, 0);
     // The desktop's work area: panels and docks take the rest of the screen.
+    // The layout puts 12 pixels on each side of the board, the header above
+    // it and 11 pixels below, and the board bitmap has a frame of one.
     const wxRect area = wxDisplay(frame).GetClientArea();
-    maxBoardWidth = area.width - (decorWidth + 8);
-    maxBoardHeight = area.height - (decorHeight + headerHeight + 4);
+    maxBoardWidth = area.width - (decorWidth + 24);
+    maxBoardHeight = area.height - (decorHeight + headerHeight + 13);
 }
 
 void GamePanel::Relayout(int width, int height)

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -215,6 +216,11 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Manual marking");
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolCross), "Cross");
         EXPECT_TRUE(game.frame->IsShown());
+        // Centred on the screen both ways.
+        const wxRect area = wxDisplay(game.frame).GetClientArea();
+        const wxRect frame = game.frame->GetScreenRect();
+        EXPECT_NEAR(frame.x - area.x, area.GetRight() - frame.GetRight(), 1);
+        EXPECT_NEAR(frame.y - area.y, area.GetBottom() - frame.GetBottom(), 1);
     }
     // The run wrote every key, at its default.
     auto stored = StoredFile();

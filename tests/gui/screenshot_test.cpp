@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 
 #include "engine/board.h"
+#include "engine/settings.h"
 #include "game_runner.h"
 #include "gui_support.h"
 #include "window/game_panel.h"
@@ -64,6 +67,31 @@ TEST(Screen, TheBoardOnScreenIsTheBoardBitmap)
     currentBoard->PixelSize(&w, &h);
     EXPECT_EQ(board.GetWidth(), w + 2);
     EXPECT_EQ(panel->GetClientSize().y, panel->headerHeight + h + 2 + 11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screen, TheLargestBoardFitsTheScreen)
+{
+    ForgetStoredSettings();
+    GameRunner game;
+    ASSERT_TRUE(game.started);
+    GamePanel* panel = TheGamePanel();
+    ASSERT_NE(panel, nullptr);
+    const wxRect area = wxDisplay(game.frame).GetClientArea();
+    EXPECT_GT(maxBoardWidth, area.width / 2);
+    EXPECT_GT(maxBoardHeight, area.height / 2);
+    panel->Relayout(maxBoardWidth, maxBoardHeight);
+    PumpEvents(100);
+    // The whole window is on the screen, menus included, and no more than
+    // a few pixels are left over.
+    const wxRect frame = game.frame->GetScreenRect();
+    EXPECT_TRUE(area.Contains(frame)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+    EXPECT_GE(frame.width, area.width - 2);
+    EXPECT_GE(frame.height, area.height - 2);
+    EXPECT_EQ(panel->GetClientSize(), wxSize(maxBoardWidth + 24, panel->headerHeight + maxBoardHeight + 13));
 }
 
 }  // namespace
