@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+
+// The program's pictures, cut from the built-in strips at start-up and kept
+// until shut-down.
+extern wxBitmap toolBitmaps[14];      // toolbar pictures, 17 x 17
+extern wxBitmap faceBitmaps[6];       // pressed, won, lost, paused, idle, idle not for records
+extern wxBitmap startIcons[2][3];     // [wrap-around][start: None, Displace, Blank]
+extern wxBitmap finishIcons[4];       // by the finishing condition bits
+extern wxBitmap counterIcons[2][3];   // [marks counter][mine counter mode]
+extern wxBitmap trackingIcons[2];     // tracking off, on
+extern wxBitmap clearingIcons[2];     // automatic clearing off, on
+
+// Icons drawn over cell tiles, 16 x 16, and their size.
+extern wxBitmap cellIcons[17];
+extern int cellIconWidth;
+extern int cellIconHeight;
+
+// Cuts every strip into its bitmaps.
+void CutPictures();
+// Empties every bitmap, before the toolkit shuts down.
+void ReleasePictures();
+// The program's icon.
+wxIcon ProgramIcon();
