@@ -1,5 +1,7 @@
 #include "window/images.h"
 
+#include "engine/cell_images.h"
+
 #include "engine/strips.h"
 
 #include "cell_icons.xpm"
@@ -16,15 +18,11 @@ wxBitmap counterIcons[2][3];
 wxBitmap trackingIcons[2];
 wxBitmap clearingIcons[2];
 
-wxBitmap cellIcons[17];
-int cellIconWidth;
-int cellIconHeight;
-
 void CutPictures()
 {
     CutXpmStrip(toolBitmaps, 14, toolbar_xpm, nullptr, nullptr);
     CutXpmStrip(faceBitmaps, 6, faces_xpm, nullptr, nullptr);
-    CutXpmStrip(cellIcons, 17, cell_icons_xpm, &cellIconWidth, &cellIconHeight);
+    CutXpmStrip(cellIcons, CellIconCount, cell_icons_xpm, &cellIconWidth, &cellIconHeight);
 
     // The option icons lie in one strip, in the order of the arrays.
     wxBitmap options[20];

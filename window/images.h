@@ -13,10 +13,7 @@ extern wxBitmap counterIcons[2][3];   // [marks counter][mine counter mode]
 extern wxBitmap trackingIcons[2];     // tracking off, on
 extern wxBitmap clearingIcons[2];     // automatic clearing off, on
 
-// Icons drawn over cell tiles, 16 x 16, and their size.
-extern wxBitmap cellIcons[17];
-extern int cellIconWidth;
-extern int cellIconHeight;
+// The cell icons are the engine's (engine/cell_images.h); they are cut here too.
 
 // Cuts every strip into its bitmaps.
 void CutPictures();
