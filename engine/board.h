@@ -37,7 +37,7 @@ public:
     virtual int DistanceToFarCorner(const Cell* cell) const;
     virtual void PixelSize(int* width, int* height) const = 0;
     virtual void DrawBorder(wxDC& dc, int width, int height) = 0;
-    virtual bool FitsLimits(LevelSize& size) const = 0;
+    virtual bool FitsLimits(LevelSize& size) = 0;
     virtual void BuildCells() = 0;
     virtual void LinkNeighbours(Cell* cell) = 0;
     virtual void RandomSize() = 0;
@@ -64,6 +64,10 @@ public:
     // --- Cell images and hit testing ---
 
     // --- Per-board settings and screenshots ---
+    void LoadSettings(wxConfigBase& config);
+    void SaveSettings(wxConfigBase& config);
+    // Full path of the next screenshot file of the size in play.
+    std::string ScreenshotName() const;
 
     // --- Solver, generation and hints ---
 

@@ -1,17 +1,34 @@
 #include "engine/services.h"
 
+#include <cstdio>
+
 #include "engine/settings.h"
+#include "records/records_store.h"
 
 namespace {
 NullPanel nullPanel;
 
 void NoSound(GameSound) {}
+void NoStop() {}
 bool CancelledDialog(Board&) { return false; }
+void MessageToStderr(const std::string& caption, const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
 }
 
 PanelServices* gamePanel = &nullPanel;
 void (*playSoundHook)(GameSound) = NoSound;
+void (*stopSoundsHook)() = NoStop;
 bool (*runCustomSizeDialog)(Board&) = CancelledDialog;
+void (*loadRecordsHook)(Board&) = LoadBoardRecords;
+void (*saveRecordsHook)(Board&) = SaveBoardRecords;
+void (*showMessageHook)(const std::string&, const std::string&) = MessageToStderr;
+
+void ShowMessage(const std::string& caption, const std::string& text)
+{
+    showMessageHook(caption, text);
+}
 
 void PlayGameSound(GameSound sound)
 {
@@ -26,4 +43,9 @@ void PlayGameSound(GameSound sound)
     }
     if (on)
         playSoundHook(sound);
+}
+
+void StopGameSounds()
+{
+    stopSoundsHook();
 }

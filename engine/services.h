@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class wxBitmap;
 class Board;
 
@@ -51,7 +53,19 @@ enum class GameSound { Win, Die, Open, Mark };
 // installs the real player.
 extern void (*playSoundHook)(GameSound sound);
 void PlayGameSound(GameSound sound);
+// Silences every sound still playing; a new game calls it first.
+extern void (*stopSoundsHook)();
+void StopGameSounds();
 
 // Runs the custom-size dialog for a board; true when it was accepted and the
 // board's customSize was set. Until the dialog exists it acts as cancelled.
 extern bool (*runCustomSizeDialog)(Board& board);
+
+// Tells the player something in a message box (caption, text); the window
+// installs the real one. Without it the message goes to standard error.
+extern void (*showMessageHook)(const std::string& caption, const std::string& text);
+void ShowMessage(const std::string& caption, const std::string& text);
+
+// Reads and writes a board's records file.
+extern void (*loadRecordsHook)(Board& board);
+extern void (*saveRecordsHook)(Board& board);

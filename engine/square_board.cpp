@@ -128,7 +128,7 @@ void SquareBoard::DrawBorder(wxDC& dc, int width, int height)
     dc.SetBrush(wxNullBrush);
 }
 
-bool SquareBoard::FitsLimits(LevelSize& size) const
+bool SquareBoard::FitsLimits(LevelSize& size)
 {
     bool fits = true;
     if (size.width < minWidth) {

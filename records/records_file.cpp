@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/board.h"
+#include "engine/services.h"
 #include "records/records_store.h"
 
 // The records file: little-endian fields one after another, no header. The
@@ -15,6 +16,8 @@
 // (its size and six blocks), newest first.
 
 namespace {
+
+const char* const RecordsCaption = "Records";
 
 // Largest side of a saved layout that a file may hold.
 constexpr int MaxLayoutSide = 1000;
@@ -285,7 +288,7 @@ bool RecordsStore::Save(const std::string& path) const
             unlink(temp.c_str());
     }
     if (!ok) {
-        recordsMessageHook(StrFormat("The records could not be saved to %s: %s.\nThe old records file was kept.",
+        ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.\nThe old records file was kept.",
                                      path.c_str(), std::strerror(error)));
         return false;
     }
@@ -343,12 +346,22 @@ LoadResult RecordsStore::Load(const std::string& path)
         return result;
     const std::string aside = DamagedName(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0)
-        recordsMessageHook(StrFormat("The records file %s is damaged.\nThe records that could be read were "
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
                                      "kept; the file was renamed %s.",
                                      path.c_str(), aside.c_str()));
     else
-        recordsMessageHook(StrFormat("The records file %s is damaged.\nThe records that could be read were "
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
                                      "kept; the file could not be renamed: %s.",
                                      path.c_str(), std::strerror(errno)));
     return result;
+}
+
+void LoadBoardRecords(Board& board)
+{
+    board.records.Load(board.recordsPath);
+}
+
+void SaveBoardRecords(Board& board)
+{
+    board.records.Save(board.recordsPath);
 }

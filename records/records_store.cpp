@@ -1,7 +1,5 @@
 #include "records/records_store.h"
 
-#include <cstdio>
-
 #include "engine/board.h"
 #include "engine/settings.h"
 
@@ -11,16 +9,10 @@ const char* const combinationNames[CombinationCount] = {
 
 namespace {
 
-void MessageToStderr(const std::string& message)
-{
-    std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 void AnnounceNothing(GameStats&, int, int) {}
 
 }  // namespace
 
-void (*recordsMessageHook)(const std::string& message) = MessageToStderr;
 void (*announceRecordHook)(GameStats& stats, int levelId, int result) = AnnounceNothing;
 
 void GameStats::Reset()

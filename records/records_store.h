@@ -113,8 +113,8 @@ struct RecordsStore {
     // The file image of the store.
     std::vector<uint8_t> Serialize() const;
     // Writes the store through a temporary file renamed over path; on any
-    // failure the old file stays as it was, the user is told and the result
-    // is false.
+    // failure the old file stays as it was, the user is told (ShowMessage)
+    // and the result is false.
     bool Save(const std::string& path) const;
     // Fills a new store from a file; saved layouts go to currentBoard's list.
     // A damaged file is renamed aside and the user is told.
@@ -124,9 +124,10 @@ struct RecordsStore {
     LoadResult Read(std::FILE* file);
 };
 
-// Messages for the user about the records files; the window shows them in a
-// message box. By default they go to the standard error stream.
-extern void (*recordsMessageHook)(const std::string& message);
+// A board's records file: read into its store while the board loads its
+// settings (it is then current), written when it saves them.
+void LoadBoardRecords(Board& board);
+void SaveBoardRecords(Board& board);
 
 // Announces a new record after a win: the Records dialog opens on the table
 // concerned, its title chosen by result. Does nothing until the window sets it.

@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/fileconf.h>
+
+#include "engine/hexagon_board.h"
+#include "engine/services.h"
 #include "engine/square_board.h"
 #include "records/records_store.h"
 #include "records_support.h"
@@ -140,12 +144,15 @@ protected:
         dir = pattern;
         path = dir + "/kelbsqr.tym";
         messages.clear();
-        oldHook = recordsMessageHook;
-        recordsMessageHook = [](const std::string& m) { messages.push_back(m); };
+        oldHook = showMessageHook;
+        showMessageHook = [](const std::string& caption, const std::string& text) {
+            EXPECT_EQ(caption, "Records");
+            messages.push_back(text);
+        };
     }
     void TearDown() override
     {
-        recordsMessageHook = oldHook;
+        showMessageHook = oldHook;
         std::string command = "rm -rf '" + dir + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         BoardFixture<SquareBoard>::TearDown();
@@ -222,7 +229,7 @@ protected:
 
     std::string dir, path;
     static inline std::vector<std::string> messages;
-    void (*oldHook)(const std::string&) = nullptr;
+    void (*oldHook)(const std::string&, const std::string&) = nullptr;
 };
 
 TEST_F(RecordsFileTest, EmptyStoreIs72ZeroBytes)
@@ -570,6 +577,28 @@ TEST_F(RecordsFileTest, BadLayoutSections)
     EXPECT_EQ(loaded.layoutNames.size(), 1u);
 }
 
+TEST_F(RecordsFileTest, LayoutLimitsFollowTheStyle)
+{
+    // The hexagon-shaped field counts its cells its own way: sides 20 and 10
+    // make 461 cells, so 454 mines are possible under the Blank start.
+    auto file = [](LevelSize size) {
+        return ByteBuilder().Zeros(72).I32(size.width).I32(size.height).I32(size.mines).Zeros(24).b;
+    };
+    struct Case {
+        LevelSize size;
+        bool kept;
+    } cases[] = {
+        {{20, 10, 454}, true}, {{20, 10, 455}, false}, {{3, 3, 1}, true}, {{2, 3, 1}, false}, {{3, 2, 1}, false},
+    };
+    for (const Case& c : cases) {
+        HexagonalBoard hex;
+        ASSERT_EQ(hex.CellCount({20, 10, 0}), 461);
+        EXPECT_EQ(LoadBytes(hex, file(c.size)), c.kept ? LoadResult::Read : LoadResult::Damaged)
+            << LevelText(c.size, false);
+        EXPECT_EQ(hex.layoutNames.size(), c.kept ? 1u : 0u);
+    }
+}
+
 TEST_F(RecordsFileTest, TrailingBytes)
 {
     for (size_t extra : {1u, 5u, 11u, 12u, 40u}) {
@@ -655,6 +684,34 @@ TEST_F(RecordsFileTest, FailedSaveKeepsTheOldFile)
     // A directory that does not exist.
     EXPECT_FALSE(board->records.Save(dir + "/missing/kelbsqr.tym"));
     EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(RecordsFileTest, LayoutsAndRecordsSurviveTheBoardSettings)
+{
+    board->recordsPath = path;
+    AddLayout(board->layoutNames, {20, 10, 30});
+    AddLayout(board->layoutNames, {7, 6, 5});
+    board->records.FindGameStats(LevelCustom, {20, 10, 30}, false, true, false)->played = 3;
+    board->records.levels[1][0] = WonBlock(4, 2);
+    board->customSize = {20, 10, 30};
+    board->levelId = LevelCustom;
+    board->tileSizeIndex = 0;
+    {
+        wxFileConfig config("", "", dir + "/test.conf", "", wxCONFIG_USE_LOCAL_FILE);
+        board->SaveSettings(config);
+    }
+    wxFileConfig config("", "", dir + "/test.conf", "", wxCONFIG_USE_LOCAL_FILE);
+    SquareBoard next;
+    next.recordsPath = path;
+    next.LoadSettings(config);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(next.layoutNames, board->layoutNames);
+    EXPECT_EQ(next.levelId, LevelCustom);
+    EXPECT_EQ(next.currentSize, (LevelSize{20, 10, 30}));
+    GameStats* stats = next.records.FindGameStats(LevelCustom, next.currentSize, false, true, false);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->played, 3);
+    EXPECT_EQ(next.records.levels[1][0], board->records.levels[1][0]);
 }
 
 }  // namespace

@@ -160,6 +160,15 @@ TEST_F(RecordsTest, TablePlacesAndResults)
     }
 }
 
+TEST_F(RecordsTest, TimeIsAtLeastOneMillisecond)
+{
+    GameStats s;
+    EXPECT_EQ(Win(s, 0, 10), 0);
+    EXPECT_EQ(s.bestTimes[0].timeMs, 1);
+    EXPECT_EQ(s.bestRates[0].timeMs, 1);
+    EXPECT_DOUBLE_EQ(s.rateSum, 10000);
+}
+
 TEST_F(RecordsTest, EqualTimeAndRateGoAfterTheOlderGame)
 {
     GameStats s;

@@ -1,0 +1,128 @@
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <wx/config.h>
+
+#include "engine/board.h"
+#include "engine/paths.h"
+#include "engine/services.h"
+
+namespace {
+
+// Reads an integer key into a field; a missing or unreadable key leaves it.
+void ReadInto(wxConfigBase& config, const char* key, int32_t& field)
+{
+    long value = 0;
+    if (config.Read(key, &value))
+        field = static_cast<int32_t>(value);
+}
+
+// Whether a file name matches a pattern in which each '?' stands for any one character.
+bool Matches(const std::string& name, const std::string& pattern)
+{
+    if (name.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < name.size(); i++)
+        if (pattern[i] != '?' && pattern[i] != name[i])
+            return false;
+    return true;
+}
+
+// The files (not directories) of a directory whose names match a pattern.
+std::vector<std::string> MatchingFiles(const std::string& dir, const std::string& pattern)
+{
+    std::vector<std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return out;
+    while (const dirent* entry = readdir(d)) {
+        const std::string name = entry->d_name;
+        if (!Matches(name, pattern))
+            continue;
+        struct stat st;
+        if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            out.push_back(name);
+    }
+    closedir(d);
+    return out;
+}
+
+}  // namespace
+
+void Board::LoadSettings(wxConfigBase& config)
+{
+    config.SetPath(name);
+    levelId = static_cast<int32_t>(config.ReadLong("Level", LevelBeginner));
+    long size = config.ReadLong("Size", 1);
+    ReadInto(config, "Custom.Width", customSize.width);
+    ReadInto(config, "Custom.Height", customSize.height);
+    ReadInto(config, "Custom.Mines", customSize.mines);
+    ReadInto(config, "Random.Width", randomSize.width);
+    ReadInto(config, "Random.Height", randomSize.height);
+    ReadInto(config, "Random.Mines", randomSize.mines);
+    config.SetPath("..");
+    currentBoard = this;
+    loadRecordsHook(*this);
+    SelectLevel(levelId, true);
+    // A stored tile size the board does not have starts at Medium.
+    if (size < 0 || size > 2)
+        size = 1;
+    SetTileSize(static_cast<int>(size));
+}
+
+void Board::SaveSettings(wxConfigBase& config)
+{
+    config.SetPath(name);
+    config.Write("Level", static_cast<long>(levelId));
+    config.Write("Size", static_cast<long>(tileSizeIndex));
+    config.Write("Custom.Width", static_cast<long>(customSize.width));
+    config.Write("Custom.Height", static_cast<long>(customSize.height));
+    config.Write("Custom.Mines", static_cast<long>(customSize.mines));
+    config.Write("Random.Width", static_cast<long>(randomSize.width));
+    config.Write("Random.Height", static_cast<long>(randomSize.height));
+    config.Write("Random.Mines", static_cast<long>(randomSize.mines));
+    config.SetPath("..");
+    saveRecordsHook(*this);
+}
+
+std::string Board::ScreenshotName() const
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%s-%02dx%02dx%03d-??.bmp", shortName.c_str(), currentSize.width,
+                  currentSize.height, currentSize.mines);
+    std::string fileName = buffer;
+    const std::string dir = UserDataDir();
+
+    bool taken[100] = {};
+    int highest = 0;
+    const std::vector<std::string> files = MatchingFiles(dir, fileName);
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        // The two characters in place of "??", six from the end: "NN.bmp".
+        const std::string digits = it->substr(it->size() - 6, 2);
+        if (digits[0] < '0' || digits[0] > '9' || digits[1] < '0' || digits[1] > '9')
+            continue;
+        const int number = (digits[0] - '0') * 10 + (digits[1] - '0');
+        taken[number] = true;
+        if (number > highest)
+            highest = number;
+    }
+
+    int number = files.empty() ? 1 : highest + 1;
+    if (number > 99) {
+        number = 0;
+        for (int n = 1; n <= 99 && number == 0; n++)
+            if (!taken[n])
+                number = n;
+    }
+    const size_t marks = fileName.find("??");
+    if (number == 0) {
+        fileName.replace(marks, 2, "00");
+        ShowMessage("Warning", std::string("Too many bitmaps: ") + (taken[0] ? "overwriting" : "using") + "\n" +
+                                   fileName);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%02d", number);
+        fileName.replace(marks, 2, buffer);
+    }
+    return dir + "/" + fileName;
+}

@@ -1,0 +1,141 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <wx/fileconf.h>
+
+#include "engine/paths.h"
+#include "engine/square_board.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardSettingsTest : public BoardFixture<SquareBoard> {
+protected:
+    void SetUp() override
+    {
+        BoardFixture<SquareBoard>::SetUp();
+        char pattern[] = "/tmp/zandrel-settings-XXXXXX";
+        dir = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        MakeDirectories(UserDataDir());
+        // The board was made before the data directory moved here.
+        board->recordsPath = UserDataDir() + "/kelb" + board->shortName + ".tym";
+        savedHook = showMessageHook;
+        showMessageHook = [](const std::string& caption, const std::string& text) {
+            messages.push_back(caption + "|" + text);
+        };
+        messages.clear();
+        config = std::make_unique<wxFileConfig>("", "", dir + "/test.conf", "", wxCONFIG_USE_LOCAL_FILE);
+    }
+    void TearDown() override
+    {
+        showMessageHook = savedHook;
+        config.reset();
+        fs::remove_all(dir);
+        BoardFixture<SquareBoard>::TearDown();
+    }
+    void Touch(const std::string& name) { std::ofstream(UserDataDir() + "/" + name) << "x"; }
+    std::string Shot() { return fs::path(board->ScreenshotName()).filename().string(); }
+
+    std::string dir;
+    std::unique_ptr<wxFileConfig> config;
+    void (*savedHook)(const std::string&, const std::string&) = nullptr;
+    static std::vector<std::string> messages;
+};
+
+std::vector<std::string> BoardSettingsTest::messages;
+
+TEST_F(BoardSettingsTest, FirstRunIsBeginnerAtMedium)
+{
+    board->LoadSettings(*config);
+    EXPECT_EQ(board->levelId, LevelBeginner);
+    EXPECT_EQ(board->tileSizeIndex, 1);
+    EXPECT_EQ(board->currentSize, board->beginnerSize);
+    EXPECT_EQ(board->cellCount, 81);
+    EXPECT_EQ(currentBoard, board.get());
+}
+
+TEST_F(BoardSettingsTest, StoredValuesRoundTrip)
+{
+    board->customSize = {20, 12, 44};
+    board->randomSize = {10, 8, 16};
+    board->SelectLevel(5, true);
+    board->SetTileSize(2);
+    board->SaveSettings(*config);
+    EXPECT_EQ(config->ReadLong("Squares/Random.Mines", 0), 16);
+
+    SquareBoard fresh;
+    fresh.LoadSettings(*config);
+    EXPECT_EQ(fresh.levelId, 5);
+    // The stored Random size is used as it is: no new size is drawn.
+    EXPECT_EQ(fresh.currentSize, (LevelSize{10, 8, 16}));
+    EXPECT_EQ(fresh.customSize, (LevelSize{20, 12, 44}));
+    EXPECT_EQ(fresh.tileSizeIndex, 2);
+    currentBoard = board.get();
+}
+
+TEST_F(BoardSettingsTest, OutOfRangeLevelAndSize)
+{
+    struct Case {
+        long level, size;
+        int wantLevel, wantSize;
+    } cases[] = {{0, 1, 11, 1}, {15, 0, 11, 0}, {13, 7, 13, 1}, {12, -1, 12, 1}, {13, 2, 13, 2}};
+    for (const Case& c : cases) {
+        config->Write("Squares/Level", c.level);
+        config->Write("Squares/Size", c.size);
+        SquareBoard fresh;
+        fresh.LoadSettings(*config);
+        EXPECT_EQ(fresh.levelId, c.wantLevel) << c.level;
+        EXPECT_EQ(fresh.tileSizeIndex, c.wantSize) << c.size;
+        EXPECT_GT(fresh.cellCount, 0);
+    }
+    currentBoard = board.get();
+}
+
+TEST_F(BoardSettingsTest, LargeTilesFallBackOnASmallScreen)
+{
+    maxBoardWidth = 700;
+    config->Write("Squares/Level", 13L);
+    config->Write("Squares/Size", 2L);
+    board->LoadSettings(*config);
+    EXPECT_EQ(board->levelId, LevelExpert);
+    EXPECT_EQ(board->tileSizeIndex, 1);  // 30 x 24 = 720 > 700, 30 x 20 = 600 fits
+}
+
+TEST_F(BoardSettingsTest, ScreenshotNumbers)
+{
+    board->LoadSettings(*config);
+    EXPECT_EQ(Shot(), "sqr-09x09x010-01.bmp");
+    Touch("sqr-09x09x010-01.bmp");
+    Touch("sqr-09x09x010-02.bmp");
+    Touch("sqr-09x09x010-07.bmp");
+    Touch("sqr-09x09x010-xy.bmp");  // not a number: ignored
+    Touch("sqr-16x16x040-30.bmp");  // another size: numbered apart
+    fs::create_directory(UserDataDir() + "/sqr-09x09x010-50.bmp");  // not a file
+    EXPECT_EQ(Shot(), "sqr-09x09x010-08.bmp");
+    Touch("sqr-09x09x010-99.bmp");
+    EXPECT_EQ(Shot(), "sqr-09x09x010-03.bmp");  // past 99: the smallest free number
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(BoardSettingsTest, ScreenshotNumbersAllTaken)
+{
+    board->LoadSettings(*config);
+    char name[64];
+    for (int n = 1; n <= 99; n++) {
+        std::snprintf(name, sizeof name, "sqr-09x09x010-%02d.bmp", n);
+        Touch(name);
+    }
+    EXPECT_EQ(Shot(), "sqr-09x09x010-00.bmp");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Warning|Too many bitmaps: using\nsqr-09x09x010-00.bmp");
+    Touch("sqr-09x09x010-00.bmp");
+    EXPECT_EQ(Shot(), "sqr-09x09x010-00.bmp");
+    EXPECT_EQ(messages.back(), "Warning|Too many bitmaps: overwriting\nsqr-09x09x010-00.bmp");
+}
+
+}  // namespace
