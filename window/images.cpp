@@ -10,11 +10,6 @@
 
 wxBitmap toolBitmaps[14];
 wxBitmap faceBitmaps[6];
-wxBitmap startIcons[2][3];
-wxBitmap finishIcons[4];
-wxBitmap counterIcons[2][3];
-wxBitmap trackingIcons[2];
-wxBitmap clearingIcons[2];
 
 wxBitmap cellIcons[17];
 int cellIconWidth;

@@ -3,15 +3,12 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 
+#include "window/option_icons.h"
+
 // The program's pictures, cut from the built-in strips at start-up and kept
-// until shut-down.
-extern wxBitmap toolBitmaps[14];      // toolbar pictures, 17 x 17
-extern wxBitmap faceBitmaps[6];       // pressed, won, lost, paused, idle, idle not for records
-extern wxBitmap startIcons[2][3];     // [wrap-around][start: None, Displace, Blank]
-extern wxBitmap finishIcons[4];       // by the finishing condition bits
-extern wxBitmap counterIcons[2][3];   // [marks counter][mine counter mode]
-extern wxBitmap trackingIcons[2];     // tracking off, on
-extern wxBitmap clearingIcons[2];     // automatic clearing off, on
+// until shut-down; the option icons are declared with the options.
+extern wxBitmap toolBitmaps[14];  // toolbar pictures, 17 x 17
+extern wxBitmap faceBitmaps[6];   // pressed, won, lost, paused, idle, idle not for records
 
 // Icons drawn over cell tiles, 16 x 16, and their size.
 extern wxBitmap cellIcons[17];

@@ -229,6 +229,11 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         EXPECT_TRUE(stored->Read(c.key, &value)) << c.key;
         EXPECT_EQ(value, c.def) << c.key;
     }
+    // And each board's own keys in its group.
+    for (const char* group : {"Squares", "Hexagons", "Hexagonal"}) {
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Level", -1), LevelBeginner) << group;
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Size", -1), 1) << group;
+    }
     // Never the toolkit's default file, which clashes with the data directory.
     EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(TestHome() + "/.Zandrel")));
 }
