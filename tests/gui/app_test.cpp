@@ -16,6 +16,7 @@
 #include "gui_support.h"
 #include "window/app.h"
 #include "window/main_frame.h"
+#include "window/sound.h"
 
 namespace {
 
@@ -216,6 +217,9 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Manual marking");
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolCross), "Cross");
         EXPECT_TRUE(game.frame->IsShown());
+        // Sound is off: no sound is loaded.
+        for (Sound* sound : {winSound, dieSound, openSound, markSound})
+            EXPECT_EQ(sound, nullptr);
         // Centred on the screen both ways.
         const wxRect area = wxDisplay(game.frame).GetClientArea();
         const wxRect frame = game.frame->GetScreenRect();
