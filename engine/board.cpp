@@ -102,6 +102,8 @@ void Board::SelectLevel(int id, bool loading)
         if (!loading)
             MakeRandomLevel(id);
         currentSize = randomSize;
+        // One mine in N cells may be more than the start rule leaves room for.
+        ClampMines(currentSize);
     } else if (id == LevelBeginner) {
         currentSize = beginnerSize;
     } else if (id == LevelIntermediate) {

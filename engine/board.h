@@ -58,10 +58,43 @@ public:
     Cell* GridAt(int x, int y) const { return grid[static_cast<size_t>(y) * columns + x]; }
 
     // --- Rules of play ---
+    void AddMineCount(Cell* cell, int delta);
+    void AddMarkCount(Cell* cell, int delta);
+    // A cell counts as open when it is open, or marked while marks show counts.
+    bool CountsAsOpen(const Cell* cell) const;
+    // Counts as open and every mine of its list is marked.
+    bool IsSatisfied(const Cell* cell) const;
+    bool HasNoOpenNeighbour(const Cell* cell) const;
+    bool IsNextToSatisfied(const Cell* cell) const;
+    bool PlaceMines();
+    bool DisplaceMine(Cell* cell);
+    void PressNeighbours(Cell* cell, int image);
+    void ReleasePress();
+    bool Chord(Cell* cell, bool showPress);
+    void ToggleMark(Cell* cell);
+    bool AutoMarkAround(Cell* cell, bool showPress);
+    void OpenCell(Cell* cell);
+    bool OpenAround(Cell* cell);
+    int RightClick(Cell* cell);
+    int LeftClick(Cell* cell);
+    // Places the level's mines among the candidate cells; 0 when there are
+    // fewer candidates than mines (nothing is placed then).
+    int GenerateLayout(int* candidates, int n);
 
     // --- Game start and end ---
+    void NewGame(int arg);
+    bool CheckEnd(bool lost);
+    int Count3BV(bool openedOnly);
+    int Progress() const;
 
     // --- Cell images and hit testing ---
+    // The image a cell shows by its own state, hint and counts.
+    int CellImage(const Cell* cell) const;
+    void DrawCellImage(const Cell* cell, int image);
+    void DrawCell(const Cell* cell);
+    void DrawBlank();
+    void Redraw();
+    bool HitTest(int x, int y, Cell** cell) const;
 
     // --- Per-board settings and screenshots ---
     void LoadSettings(wxConfigBase& config);
@@ -70,6 +103,10 @@ public:
     std::string ScreenshotName() const;
 
     // --- Solver, generation and hints ---
+    // Works a placed layout until logic can finish it from the start; false
+    // when the mines must be placed afresh.
+    bool SolveLayout(int* candidates, int n);
+    void ShowHints();
 
     // --- Fields ---
     LevelSize beginnerSize;
@@ -118,6 +155,24 @@ public:
     int32_t hintCount = 0;
     int32_t hintMines = 0;
     int32_t solverMines = 0;
+
+private:
+    // The opening, marking and chording rules call one another deeply (a
+    // flood visits every cell it opens). Their nested calls are kept as
+    // tasks on this stack instead of the machine stack; the tasks run in
+    // the order the calls would have been made.
+    struct MoveTask {
+        int kind;
+        Cell* cell;
+        int index;
+    };
+    std::vector<MoveTask> moveWork;
+    void RunMoveWork(size_t base);
+    void BeginOpenCell(Cell* cell);
+    void BeginToggleMark(Cell* cell);
+    bool BeginAutoMark(Cell* cell, bool showPress);
+    bool BeginChord(Cell* cell, bool showPress);
+    bool BeginOpenAround(Cell* cell);
 };
 
 // Cells per mine of a size on currentBoard; infinite for no mines.

@@ -1,0 +1,66 @@
+#include "engine/square_board.h"
+#include "test_support.h"
+
+namespace {
+
+using HintsTest = BoardFixture<SquareBoard>;
+
+// What ShowHints draws by the state of the game and the help level.
+TEST_F(HintsTest, ShowHintsViews)
+{
+    // A marked mine not judged, B closed mine shown as one, C closed safe
+    // cell shown safe, D wrong mark judged, E closed mine and F closed safe
+    // cell without hints.
+    enum { A, B, C, D, E, F };
+    const int px[] = {0, 2, 4, 0, 5, 3}, py[] = {0, 2, 0, 3, 4, 3};
+    const int none = -1;
+    struct Case {
+        int endState, game, clues;
+        int images[6];
+        int hintShown;
+        int counters[2];  // -1: not set
+    } cases[] = {
+        {0, 0, 0, {19, 13, 13, 19, none, none}, -1, {-1, -1}},
+        {0, 0, 3, {18, 15, 16, 17, none, none}, 4, {-1, -1}},
+        {2, 0, 0, {19, 10, 13, 11, none, none}, -1, {-1, -1}},
+        {2, 0, 1, {19, 10, 13, 11, none, none}, 4, {-1, -1}},
+        {2, 0, 2, {18, 14, 14, 17, none, none}, 4, {-1, -1}},
+        {1, 0, 0, {19, 19, 0, 0, 19, 1}, -1, {0, 0}},
+        {1, 0, 1, {13, 13, 13, 13, 13, 13}, 4, {1, 26}},
+        {1, 1, 0, {13, 13, 13, 13, none, none}, -1, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "end " << c.endState << " game " << c.game << " clues " << c.clues);
+        optGame = 0;
+        optClues = 0;
+        Plant({
+            "*.....",
+            "......",
+            "..*...",
+            "......",
+            ".....*",
+        });
+        board->LeftClick(At(1, 1));
+        board->RightClick(At(0, 0));
+        board->RightClick(At(0, 3));
+        At(0, 0)->hint = HintMarked;
+        At(2, 2)->hint = HintMine;
+        At(4, 0)->hint = HintSafe;
+        At(0, 3)->hint = HintMarkedSafe;
+        board->hintCount = 4;
+        board->endState = c.endState;
+        optGame = c.game;
+        optClues = c.clues;
+        panel.tiles.clear();
+        panel.hintCount = -2;
+        panel.counters[0] = panel.counters[1] = -1;
+        board->ShowHints();
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(LastImage(panel, *board, At(px[i], py[i])), c.images[i]) << "cell " << "ABCDEF"[i];
+        EXPECT_EQ(panel.hintCount, c.hintShown);
+        EXPECT_EQ(panel.counters[0], c.counters[0]);
+        EXPECT_EQ(panel.counters[1], c.counters[1]);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Random play on any board style, with the board's invariants checked after
+// every move.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "test_support.h"
+
+// Checks the layout and the counters against the cells; the first fault
+// found is returned as text, "" when everything holds.
+inline std::string BoardFault(const Board& b)
+{
+    int marked = 0, wrongMarks = 0, minesUnmarked = 0, safeNotOpen = 0, confirmed = 0, mines = 0;
+    int hinted = 0, hintedMines = 0;
+    for (int i = 0; i < b.cellCount; i++) {
+        const Cell& c = b.cells[i];
+        auto at = [&c] { return " at cell " + std::to_string(c.x) + "," + std::to_string(c.y); };
+        if (b.GridAt(c.x, c.y) != &c)
+            return "grid entry" + at();
+        if (c.neighbours[0] != &c)
+            return "list does not start with the cell" + at();
+        int n = 0, mineSum = 0, markSum = 0;
+        for (; n < MaxNeighbourList && c.neighbours[n]; n++) {
+            const Cell* o = c.neighbours[n];
+            for (int k = 0; k < n; k++)
+                if (c.neighbours[k] == o)
+                    return "cell twice in a list" + at();
+            bool back = false;
+            for (Cell* const* p = o->neighbours; *p; p++)
+                back |= *p == &c;
+            if (!back)
+                return "neighbour relation not mutual" + at();
+            mineSum += o->mine;
+            markSum += o->state == CellMarked;
+        }
+        if (n == MaxNeighbourList)
+            return "list not ended" + at();
+        int bits = 0;
+        for (uint32_t d = c.directions; d; d &= d - 1)
+            bits++;
+        if (bits != n || !(c.directions & 16))
+            return "directions" + at();
+        if (c.mineCount != mineSum)
+            return "mineCount" + at();
+        if (c.markCount != markSum)
+            return "markCount" + at();
+        switch (c.state) {
+        case CellOpen:
+            if (c.hint != HintNone)
+                return "hint on an open cell" + at();
+            break;
+        case CellClosed:
+            if (c.hint != HintNone && c.hint != HintMine && c.hint != HintSafe)
+                return "hint of a closed cell" + at();
+            break;
+        case CellMarked:
+            if (c.hint != HintNone && c.hint != HintMarkedSafe && c.hint != HintMarked)
+                return "hint of a marked cell" + at();
+            break;
+        default:
+            return "state" + at();
+        }
+        mines += c.mine;
+        marked += c.state == CellMarked;
+        wrongMarks += c.state == CellMarked && !c.mine;
+        minesUnmarked += c.mine && c.state != CellMarked;
+        safeNotOpen += !c.mine && c.state != CellOpen;
+        confirmed += c.state == CellMarked && c.hint == HintNone;
+        hinted += c.hint == HintMine || c.hint == HintSafe || c.hint == HintMarkedSafe;
+        hintedMines += c.hint == HintMine;
+    }
+    if (!b.started)
+        return b.endState == 0 ? "" : "ended before it started";
+    if (mines != b.currentSize.mines)
+        return "mine total " + std::to_string(mines);
+    if (b.safeClosed != safeNotOpen)
+        return "safeClosed";
+    if (b.minesUnmarked != minesUnmarked)
+        return "minesUnmarked";
+    if (b.minesLeft != b.currentSize.mines - marked + (b.endState == 2 ? wrongMarks : 0))
+        return "minesLeft";
+    if (b.endState == 0) {
+        if (b.hintCount != hinted)
+            return "hintCount";
+        if (b.hintMines != hintedMines)
+            return "hintMines";
+        if (b.solverMines != b.currentSize.mines - confirmed)
+            return "solverMines";
+    }
+    return "";
+}
+
+// Everything a move may change, except what the end of a game itself sets.
+inline std::vector<int> PlayState(const Board& b)
+{
+    std::vector<int> s{b.safeClosed, b.minesUnmarked, b.leftClicks, b.rightClicks, b.hintCount, b.hintMines,
+                       b.solverMines, b.crossDistance, b.started};
+    s.reserve(s.size() + 5 * static_cast<size_t>(b.cellCount));
+    for (int i = 0; i < b.cellCount; i++) {
+        const Cell& c = b.cells[i];
+        s.insert(s.end(), {c.state, c.hint, c.markCount, c.mine, c.mineCount});
+    }
+    return s;
+}
+
+// A cell that fits, looked for from a random place; a random cell if none.
+template <class Fits>
+Cell* PickCell(Board& b, Fits fits)
+{
+    const int start = Rand() % b.cellCount;
+    for (int k = 0; k < b.cellCount; k++) {
+        Cell* c = &b.cells[(start + k) % b.cellCount];
+        if (fits(*c))
+            return c;
+    }
+    return &b.cells[start];
+}
+
+// Plays one game with mostly useful random moves, as the panel would: a
+// release after each press and, when afterMove is given, the panel's work
+// after every counted move. Returns the first fault found, or "".
+template <class AfterMove>
+std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterMove afterMove)
+{
+    b.NewGame(LevelNewGame);
+    panel.tiles.clear();
+    std::vector<int> atEnd;
+    panel.onStopTiming = [&] { atEnd = PlayState(b); };
+    const int first = b.LeftClick(&b.cells[Rand() % b.cellCount]);
+    if (!b.started)
+        return "the first click did not start the game";
+    afterMove(first);
+    int afterEnd = 0;
+    for (int move = 0; move < maxMoves && afterEnd < 3; move++) {
+        const bool wasOver = b.endState != 0;
+        afterEnd += wasOver;
+        const std::vector<int> before = PlayState(b);
+        const int leftBefore = b.leftClicks, rightBefore = b.rightClicks;
+        const int roll = Rand() % 20;
+        bool right = false;
+        Cell* cell;
+        if (roll < 8) {
+            cell = PickCell(b, [](const Cell& c) { return c.state == CellClosed && !c.mine; });
+        } else if (roll < 11) {
+            cell = PickCell(b, [](const Cell& c) { return c.state != CellClosed; });
+        } else if (roll < 17) {
+            right = true;
+            cell = PickCell(b, [](const Cell& c) { return c.mine ? c.state == CellClosed : Rand() % 6 == 0; });
+        } else {
+            right = Rand() % 2;
+            cell = &b.cells[Rand() % b.cellCount];
+        }
+        panel.tiles.clear();
+        const int result = right ? b.RightClick(cell) : b.LeftClick(cell);
+        if (Rand() % 10)
+            b.ReleasePress();
+        const std::string where = std::string(right ? "right" : "left") + " click " + std::to_string(move) +
+                                  " on " + std::to_string(cell->x) + "," + std::to_string(cell->y) + ": ";
+        if (right ? (result < -1 || result > 1) : (result < 0 || result > 1))
+            return where + "result " + std::to_string(result);
+        if (wasOver) {
+            if (result != 0 || PlayState(b) != before)
+                return where + "a click after the end changed the game";
+            continue;
+        }
+        if (right ? b.rightClicks != rightBefore + 1 : b.leftClicks != leftBefore + 1)
+            return where + "click not counted";
+        if (b.endState != 0 && PlayState(b) != atEnd)
+            return where + "the game changed after the move that ended it";
+        const std::string fault = BoardFault(b);
+        if (!fault.empty())
+            return where + fault;
+        if (result != 0 && b.endState == 0)
+            afterMove(result);
+    }
+    panel.onStopTiming = nullptr;
+    return "";
+}
