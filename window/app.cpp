@@ -113,20 +113,6 @@ void ShowMessageBox(const std::string& caption, const std::string& text)
     wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_EXCLAMATION);
 }
 
-// Starts the first game of the run: lays the panel out for the board and
-// shows every cell closed.
-void StartFirstGame()
-{
-    Board* board = currentBoard;
-    int w = 0, h = 0;
-    board->PixelSize(&w, &h);
-    const int mines = board->currentSize.mines;
-    gamePanel->NewGame(w, h, mines, board->cellCount - mines);
-    for (int i = 0; i < board->cellCount; i++)
-        gamePanel->DrawTile(board->cells[i].pixelX, board->cells[i].pixelY, board->tiles[0]);
-    gamePanel->Flush();
-}
-
 }  // namespace
 
 Board* MakeBoard(int style)
@@ -224,7 +210,7 @@ bool GameApp::OnInit()
     menuBar->Check(CmdCentreVertical, (optCentre & wxVERTICAL) != 0);
     menuBar->Check(CmdHelpNone + optClues, true);
 
-    StartFirstGame();
+    currentBoard->NewGame(LevelNewGame);
     frame->Show();
     return true;
 }

@@ -11,15 +11,12 @@
 wxBitmap toolBitmaps[14];
 wxBitmap faceBitmaps[6];
 
-wxBitmap cellIcons[17];
-int cellIconWidth;
-int cellIconHeight;
 
 void CutPictures()
 {
     CutXpmStrip(toolBitmaps, 14, toolbar_xpm, nullptr, nullptr);
     CutXpmStrip(faceBitmaps, 6, faces_xpm, nullptr, nullptr);
-    CutXpmStrip(cellIcons, 17, cell_icons_xpm, &cellIconWidth, &cellIconHeight);
+    CutXpmStrip(cellIcons, CellIconCount, cell_icons_xpm, &cellIconWidth, &cellIconHeight);
 
     // The option icons lie in one strip, in the order of the arrays.
     wxBitmap options[20];
