@@ -6,8 +6,10 @@
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 #include "engine/board.h"
+#include "engine/hexagon_board.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/services.h"
@@ -17,6 +19,7 @@
 #include "window/game_panel.h"
 #include "window/images.h"
 #include "window/main_frame.h"
+#include "window/sound.h"
 
 Board* squaresBoard = nullptr;
 Board* hexagonsBoard = nullptr;
@@ -104,26 +107,10 @@ wxConfigBase* OpenConfig()
     return new wxFileConfig("Zandrel", "Vostrel", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 }
 
-// Makes a board ready to play at its own level and tile size.
-void LoadBoard(Board* board)
+// Shows a message of the board engine in a message box.
+void ShowMessageBox(const std::string& caption, const std::string& text)
 {
-    currentBoard = board;
-    board->SelectLevel(board->levelId, true);
-    board->SetTileSize(1);
-}
-
-// Starts the first game of the run: lays the panel out for the board and
-// shows every cell closed.
-void StartFirstGame()
-{
-    Board* board = currentBoard;
-    int w = 0, h = 0;
-    board->PixelSize(&w, &h);
-    const int mines = board->currentSize.mines;
-    gamePanel->NewGame(w, h, mines, board->cellCount - mines);
-    for (int i = 0; i < board->cellCount; i++)
-        gamePanel->DrawTile(board->cells[i].pixelX, board->cells[i].pixelY, board->tiles[0]);
-    gamePanel->Flush();
+    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_EXCLAMATION);
 }
 
 }  // namespace
@@ -132,9 +119,9 @@ Board* MakeBoard(int style)
 {
     switch (style) {
     case 1:
-        return new SquareBoard("Hexagons", "hxr");
+        return new HexagonBoard;
     case 2:
-        return new SquareBoard("Hexagonal", "hex");
+        return new HexagonalBoard;
     default:
         return new SquareBoard("Squares", "sqr");
     }
@@ -186,6 +173,7 @@ bool GameApp::OnInit()
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     MakeDirectories(UserDataDir());
 
+    showMessageHook = ShowMessageBox;
     bitmapsEnabled = true;
     CutPictures();
 
@@ -203,9 +191,12 @@ bool GameApp::OnInit()
     delete wxConfigBase::Set(config);
     ReadSettings(*config);
 
-    LoadBoard(squaresBoard);
-    LoadBoard(hexagonsBoard);
-    LoadBoard(hexagonalBoard);
+    // Each board is current while it loads.
+    squaresBoard->LoadSettings(*config);
+    hexagonsBoard->LoadSettings(*config);
+    hexagonalBoard->LoadSettings(*config);
+    if (optSound)
+        LoadSounds();
 
     // -1 keeps the position the system gave the window in that direction.
     frame->Move(optHPos, optVPos, wxSIZE_USE_EXISTING);
@@ -219,7 +210,7 @@ bool GameApp::OnInit()
     menuBar->Check(CmdCentreVertical, (optCentre & wxVERTICAL) != 0);
     menuBar->Check(CmdHelpNone + optClues, true);
 
-    StartFirstGame();
+    currentBoard->NewGame(LevelNewGame);
     frame->Show();
     return true;
 }
@@ -232,8 +223,12 @@ int GameApp::OnExit()
         wxConfigBase::Set(config);
     }
     WriteSettings(*config);
+    squaresBoard->SaveSettings(*config);
+    hexagonsBoard->SaveSettings(*config);
+    hexagonalBoard->SaveSettings(*config);
     // Deleting the store writes its file.
     delete wxConfigBase::Set(nullptr);
+    DeleteSounds();
 
     currentBoard = nullptr;
     delete squaresBoard;

@@ -3,6 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 
+#include "engine/cell_images.h"
+
 // The program's pictures, cut from the built-in strips at start-up and kept
 // until shut-down.
 extern wxBitmap toolBitmaps[14];      // toolbar pictures, 17 x 17

@@ -16,6 +16,7 @@
 #include "gui_support.h"
 #include "window/app.h"
 #include "window/main_frame.h"
+#include "window/sound.h"
 
 namespace {
 
@@ -216,6 +217,9 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Manual marking");
         EXPECT_EQ(toolBar->GetToolShortHelp(ToolCross), "Cross");
         EXPECT_TRUE(game.frame->IsShown());
+        // Sound is off: no sound is loaded.
+        for (Sound* sound : {winSound, dieSound, openSound, markSound})
+            EXPECT_EQ(sound, nullptr);
         // Centred on the screen both ways.
         const wxRect area = wxDisplay(game.frame).GetClientArea();
         const wxRect frame = game.frame->GetScreenRect();
@@ -228,6 +232,11 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         long value = -999;
         EXPECT_TRUE(stored->Read(c.key, &value)) << c.key;
         EXPECT_EQ(value, c.def) << c.key;
+    }
+    // And each board's own keys in its group.
+    for (const char* group : {"Squares", "Hexagons", "Hexagonal"}) {
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Level", -1), LevelBeginner) << group;
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Size", -1), 1) << group;
     }
     // Never the toolkit's default file, which clashes with the data directory.
     EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(TestHome() + "/.Zandrel")));

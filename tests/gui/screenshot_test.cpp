@@ -1,14 +1,20 @@
 // The real window on the screen: what the player sees.
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include "engine/board.h"
+#include "engine/paths.h"
 #include "engine/settings.h"
 #include "game_runner.h"
 #include "gui_support.h"
@@ -17,13 +23,31 @@
 
 namespace {
 
-// Copies a rectangle of the screen.
-wxImage GrabScreen(const wxRect& rect)
+// Copies what a window shows. (The toolkit's screen device gives a stale
+// picture once a window has gone; each window's own device is current.)
+wxBitmap GrabWindow(wxWindow* window)
 {
-    wxBitmap shot(rect.width, rect.height, 24);
+    const wxSize size = window->GetSize();
+    wxBitmap shot(size.x, size.y, 24);
     wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    wxWindowDC dc(window);
+    mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    mem.SelectObject(wxNullBitmap);
+    return shot;
+}
+
+// The main window as the player sees it: its menu bar, toolbar and panel
+// put together where they lie on the screen.
+wxImage GrabFrame(wxFrame* frame)
+{
+    const wxRect whole = frame->GetScreenRect();
+    wxBitmap shot(whole.width, whole.height, 24);
+    wxMemoryDC mem(shot);
+    mem.SetBackground(*wxBLACK_BRUSH);
+    mem.Clear();
+    wxWindow* parts[] = {frame->GetMenuBar(), frame->GetToolBar(), TheGamePanel()};
+    for (wxWindow* part : parts)
+        mem.DrawBitmap(GrabWindow(part), part->GetScreenPosition() - whole.GetPosition());
     mem.SelectObject(wxNullBitmap);
     return shot.ConvertToImage();
 }
@@ -35,43 +59,56 @@ std::string PictureDir()
     return dir && *dir ? dir : TestHome();
 }
 
-TEST(Screen, TheBoardOnScreenIsTheBoardBitmap)
+// Leaves a configuration file in which only the board style is set.
+void StoreStyle(int style)
 {
     ForgetStoredSettings();
-    GameRunner game;
-    ASSERT_TRUE(game.started);
-    PumpEvents(300);
-    GamePanel* panel = TheGamePanel();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->boardBitmap, nullptr);
-
-    const wxImage window = GrabScreen(game.frame->GetScreenRect());
-    ASSERT_TRUE(window.IsOk());
-    window.SaveFile(wxString::FromUTF8(PictureDir() + "/main-window.png"), wxBITMAP_TYPE_PNG);
-
-    const wxImage board = panel->boardBitmap->ConvertToImage();
-    const wxPoint at = panel->ClientToScreen(wxPoint(panel->boardX - 1, panel->headerHeight - 1));
-    const wxImage shown = GrabScreen(wxRect(at, board.GetSize()));
-    int differ = 0;
-    for (int y = 0; y < board.GetHeight(); y++)
-        for (int x = 0; x < board.GetWidth(); x++)
-            if (board.GetRed(x, y) != shown.GetRed(x, y) || board.GetGreen(x, y) != shown.GetGreen(x, y) ||
-                board.GetBlue(x, y) != shown.GetBlue(x, y))
-                differ++;
-    EXPECT_EQ(differ, 0);
-    // A closed tile's white top-left corner at the first cell.
-    EXPECT_EQ(shown.GetRed(1, 1), 255);
-    EXPECT_EQ(shown.GetBlue(1, 1), 255);
-    // The board fills the frame below the header.
-    int w = 0, h = 0;
-    currentBoard->PixelSize(&w, &h);
-    EXPECT_EQ(board.GetWidth(), w + 2);
-    EXPECT_EQ(panel->GetClientSize().y, panel->headerHeight + h + 2 + 11);
+    const wxString path = wxString::FromUTF8(ConfigFilePath());
+    wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    wxFileConfig store("", "", path, "", wxCONFIG_USE_LOCAL_FILE);
+    store.Write("Style", static_cast<long>(style));
 }
 
-}  // namespace
+TEST(Screen, TheBoardOnScreenIsTheBoardBitmap)
+{
+    for (int style : {0, 1, 2}) {
+        SCOPED_TRACE(style);
+        StoreStyle(style);
+        GameRunner game;
+        ASSERT_TRUE(game.started);
+        PumpEvents(300);
+        GamePanel* panel = TheGamePanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->boardBitmap, nullptr);
+        EXPECT_TRUE(toolBar->GetToolState(CmdSquares + style));
 
-namespace {
+        const wxImage window = GrabFrame(game.frame);
+        window.SaveFile(wxString::FromUTF8(PictureDir() + "/main-window-" + std::to_string(style) + ".png"),
+                        wxBITMAP_TYPE_PNG);
+
+        const wxImage board = panel->boardBitmap->ConvertToImage();
+        const wxImage shown = GrabWindow(panel).ConvertToImage().GetSubImage(
+            wxRect(wxPoint(panel->boardX - 1, panel->headerHeight - 1), board.GetSize()));
+        int differ = 0;
+        for (int y = 0; y < board.GetHeight(); y++)
+            for (int x = 0; x < board.GetWidth(); x++)
+                if (board.GetRed(x, y) != shown.GetRed(x, y) || board.GetGreen(x, y) != shown.GetGreen(x, y) ||
+                    board.GetBlue(x, y) != shown.GetBlue(x, y))
+                    differ++;
+        EXPECT_EQ(differ, 0);
+        // Every cell is drawn closed: light grey in its middle.
+        for (int i = 0; i < currentBoard->cellCount; i++) {
+            const Cell& cell = currentBoard->cells[i];
+            const int cx = cell.pixelX + 1 + currentBoard->tileWidth / 2;
+            const int cy = cell.pixelY + 1 + currentBoard->tileHeight / 2;
+            EXPECT_EQ(shown.GetRed(cx, cy), 0xC0) << "cell " << i;
+        }
+        int w = 0, h = 0;
+        currentBoard->PixelSize(&w, &h);
+        EXPECT_EQ(board.GetWidth(), w + 2);
+        EXPECT_EQ(panel->GetClientSize().y, panel->headerHeight + h + 2 + 11);
+    }
+}
 
 TEST(Screen, TheLargestBoardFitsTheScreen)
 {
