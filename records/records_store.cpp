@@ -192,18 +192,22 @@ void InsertRecord(GameStats& stats, const Board& board, int table, int position,
         stats.firstWinDate = date;
 }
 
-int RecordGameResult(Board& board, int threeBV)
+GameStats* CountingStats(Board& board)
 {
     if (optGame != 0 || board.sameGame || helpUsed > 1)
-        return -1;
+        return nullptr;
     if (board.endState != 1 && board.endState != 2)
-        return -1;
+        return nullptr;
     if (board.levelId <= LevelRandomLast)
-        return -1;
+        return nullptr;
     if (optAutoMark && optAutoOpen)
-        return -1;
-    GameStats* stats = board.records.FindGameStats(board.levelId, board.currentSize, optStart == 3, optAutoMark,
-                                                   optAutoOpen);
+        return nullptr;
+    return board.records.FindGameStats(board.levelId, board.currentSize, optStart == 3, optAutoMark, optAutoOpen);
+}
+
+int RecordGameResult(Board& board, int threeBV)
+{
+    GameStats* stats = CountingStats(board);
     if (!stats)
         return -1;
     if (board.endState == 2) {
@@ -214,4 +218,11 @@ int RecordGameResult(Board& board, int threeBV)
     if (result != -1)
         announceRecordHook(*stats, board.levelId, result);
     return result;
+}
+
+int RecordGameResult(Board& board)
+{
+    if (!CountingStats(board))
+        return -1;
+    return RecordGameResult(board, board.Count3BV(false));
 }

@@ -148,8 +148,14 @@ int RecordWin(GameStats& stats, const Board& board, int timeMs, int threeBV);
 void InsertRecord(GameStats& stats, const Board& board, int table, int position, int timeMs, int threeBV,
                   DateValue date);
 
+// The block a game that has just ended on board is filed in, or null when it
+// may not count: it must be a normal game, no Same Game, with help no further
+// than Clues, on a level with records, not under AutoMark with AutoOpen.
+GameStats* CountingStats(Board& board);
 // Files the game that has just ended on board, whose whole layout has the
-// given 3BV, when it may count: normal game type, no Same Game, help no further
-// than Clues, a level with records, not AutoMark with AutoOpen. A new record is
-// announced. Returns the RecordWin result, or -1 when nothing entered a table.
+// given 3BV, when it may count; a new record is announced. Returns the
+// RecordWin result, or -1 when nothing entered a table.
 int RecordGameResult(Board& board, int threeBV);
+// The same with the 3BV of the board's whole layout, counted only for a game
+// that may count. Called by the game panel after the move that ended a game.
+int RecordGameResult(Board& board);

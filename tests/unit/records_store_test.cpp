@@ -425,4 +425,52 @@ TEST_F(RecordsTest, FilesIntoTheBlockOfLevelAndCombination)
     EXPECT_EQ(announced, 11);
 }
 
+// Games played through the rules to their end.
+class PlayedGameTest : public RecordsTest {
+protected:
+    // Two openings left and right of a wall of mines: the whole layout has a
+    // 3BV of 2, the left side alone 1.
+    void PlantWall()
+    {
+        Plant({"..*..", "..*..", "..*..", "..*..", "..*.."});
+        ASSERT_EQ(AddLayout(board->layoutNames, board->currentSize), 0);
+        board->LeftClick(At(0, 0));  // replays the layout and floods the left side
+        board->sameGame = false;     // as if it had been a fresh layout
+        ASSERT_EQ(board->Count3BV(false), 2);
+        ASSERT_EQ(board->Count3BV(true), 1);
+    }
+};
+
+TEST_F(PlayedGameTest, LossAddsTheWholeLayoutsThreeBV)
+{
+    PlantWall();
+    board->LeftClick(At(2, 2));
+    ASSERT_EQ(board->endState, 2);
+    EXPECT_EQ(RecordGameResult(*board), -1);
+    const GameStats* s = board->records.FindGameStats(LevelCustom, board->currentSize, false, false, false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->played, 1);
+    EXPECT_EQ(s->totalThreeBV, 2);
+    EXPECT_DOUBLE_EQ(s->ratingSum, 2 * 100.0 / 20);
+    EXPECT_EQ(s->streak, -1);
+}
+
+TEST_F(PlayedGameTest, WinIsFiledWithItsTime)
+{
+    PlantWall();
+    panel.gameTime = 4321;
+    board->LeftClick(At(4, 4));
+    ASSERT_EQ(board->endState, 1);
+    EXPECT_EQ(RecordGameResult(*board), 0);
+    const GameStats* s = board->records.FindGameStats(LevelCustom, board->currentSize, false, false, false);
+    EXPECT_EQ(s->won, 1);
+    EXPECT_EQ(s->bestTimes[0].timeMs, 4321);
+    EXPECT_EQ(s->bestTimes[0].threeBV, 2);
+    EXPECT_EQ(announced, 1);
+    // A game that may not count is not filed, nor its 3BV counted.
+    board->sameGame = true;
+    EXPECT_EQ(RecordGameResult(*board), -1);
+    EXPECT_EQ(s->played, 1);
+}
+
 }  // namespace
