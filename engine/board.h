@@ -175,6 +175,19 @@ private:
     bool BeginOpenAround(Cell* cell);
 };
 
+// Raises a value to lo when below it, or else lowers it to hi when above it;
+// true when it already lay within.
+inline bool ClampValue(int32_t& value, int lo, int hi)
+{
+    if (value < lo)
+        value = lo;
+    else if (value > hi)
+        value = hi;
+    else
+        return true;
+    return false;
+}
+
 // Cells per mine of a size on currentBoard; infinite for no mines.
 double CellsPerMine(const LevelSize& size);
 
