@@ -2,8 +2,15 @@
 
 #include <wx/frame.h>
 
+class wxActivateEvent;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxImage;
+class wxKeyEvent;
+class wxMenuEvent;
 class wxMenuBar;
 class wxToolBar;
+class wxWindow;
 
 // Command ids shared by menu items and tools. 0 to 14 are also the level
 // ids: 0 a new game, 1 the same layout, 2 to 10 random sizes, 11 to 14 the
@@ -63,11 +70,41 @@ public:
     // says, and checks its menu item to match.
     void ApplyToolTips();
 
+    // Commands, tools, keys and window events.
+    void OnClose(wxCloseEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnStyle(wxCommandEvent& event);
+    void OnGameType(wxCommandEvent& event);
+    void OnAutoMark(wxCommandEvent& event);
+    void OnAutoOpen(wxCommandEvent& event);
+    void OnNewGame(wxCommandEvent& event);
+    void OnTooltips(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnSound(wxCommandEvent& event);
+    void OnCentre(wxCommandEvent& event);
+    void OnCellSize(wxCommandEvent& event);
+    void OnHelpLevel(wxCommandEvent& event);
+    void OnContents(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
+
+    // Saves the game panel's picture as the next numbered screenshot of
+    // the size in play.
+    void SaveScreenshot();
+
 private:
     void BuildMenus();
     void BuildToolBar();
     // Sets a tool's tooltip, or none while tooltips are off.
     void SetToolHelp(int id, const wxString& text);
+
+    // Menus of this window open: losing the focus to them is no reason to pause.
+    int openMenus = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 // The frame's menu bar and toolbar; valid while the frame exists.
@@ -76,3 +113,9 @@ extern wxToolBar* toolBar;
 
 // Enables or disables the automatic marking and opening tools.
 void EnableAutoTools(bool enable);
+
+// Draws a window and its children as they would show on the screen, into
+// an image of its client size; the toolkit renders them afresh rather than
+// reading the screen.
+wxImage RenderWindow(wxWindow* window);
+

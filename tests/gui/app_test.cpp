@@ -182,6 +182,7 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
 {
     ForgetStoredSettings();
     SetOtherValues();
+    wxPoint closedAt;
     {
         GameRunner game;
         ASSERT_TRUE(game.started);
@@ -225,13 +226,17 @@ TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
         const wxRect frame = game.frame->GetScreenRect();
         EXPECT_NEAR(frame.x - area.x, area.GetRight() - frame.GetRight(), 1);
         EXPECT_NEAR(frame.y - area.y, area.GetBottom() - frame.GetBottom(), 1);
+        closedAt = game.frame->GetPosition();
     }
-    // The run wrote every key, at its default.
+    // The run wrote every key, at its default but for the position the
+    // window had when it closed.
     auto stored = StoredFile();
     for (const SettingCase& c : settingCases) {
         long value = -999;
         EXPECT_TRUE(stored->Read(c.key, &value)) << c.key;
-        EXPECT_EQ(value, c.def) << c.key;
+        const std::string key = c.key;
+        const int expected = key == "HPos" ? closedAt.x : key == "VPos" ? closedAt.y : c.def;
+        EXPECT_EQ(value, expected) << c.key;
     }
     // And each board's own keys in its group.
     for (const char* group : {"Squares", "Hexagons", "Hexagonal"}) {
@@ -254,9 +259,9 @@ TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
         optClues = 2;
         optTips = false;
         optCentre = 0;
-        optHPos = -1;
-        optVPos = 200;
         optAutoOpen = true;
+        // Where the window is when it closes.
+        first.frame->Move(30, 200);
     }
     ResetSettings();
     GameRunner second;
@@ -277,8 +282,8 @@ TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
     // Tooltips off: the tools have no texts.
     EXPECT_EQ(toolBar->GetToolShortHelp(CmdSquares), "");
     EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "");
-    // Not centred: the stored y is kept.
-    EXPECT_EQ(second.frame->GetPosition().y, 200);
+    // Not centred: the stored position is kept.
+    EXPECT_EQ(second.frame->GetPosition(), wxPoint(30, 200));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ void GameRunner::Close()
 {
     if (!frame)
         return;
-    frame->Close(true);
+    // The program may have closed its window itself.
+    if (wxTopLevelWindows.Find(frame) && !frame->IsBeingDeleted())
+        frame->Close(true);
     for (int i = 0; i < 200 && wxTopLevelWindows.Find(frame); i++) {
         wxTheApp->ProcessIdle();
         PumpEvents(5);

@@ -13,7 +13,8 @@ public:
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 
-    // Closes the main window, waits until it is gone and runs the shut-down.
+    // Closes the main window unless it is closing already, waits until it is
+    // gone and runs the shut-down.
     void Close();
 
     MainFrame* frame = nullptr;

@@ -1,0 +1,617 @@
+// The main frame's commands, tools, keys and window events, driven through
+// the events the toolkit would send.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/toolbar.h>
+
+#include "engine/board.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "frame_support.h"
+#include "game_runner.h"
+#include "window/app.h"
+#include "window/custom_size_dialog.h"
+#include "window/game_panel.h"
+#include "window/main_frame.h"
+#include "window/options_dialog.h"
+#include "window/sound_dialog.h"
+
+namespace {
+
+const int typeTools[] = {ToolClear, ToolPerimeter, ToolWrap, ToolCross};
+
+// The type tool shown pressed, or 0 for none or more than one.
+int PressedTypeTool()
+{
+    int pressed = 0;
+    for (int tool : typeTools) {
+        if (toolBar->GetToolState(tool)) {
+            if (pressed)
+                return 0;
+            pressed = tool;
+        }
+    }
+    return pressed;
+}
+
+// The checked level items (2 to 14) as a list of ids.
+std::vector<int> CheckedLevels()
+{
+    std::vector<int> out;
+    for (int id = LevelRandomFirst; id <= LevelCustom; id++)
+        if (menuBar->IsChecked(id))
+            out.push_back(id);
+    return out;
+}
+
+TEST_F(FrameCommandsTest, GameTypeToolsAndItems)
+{
+    const struct {
+        const char* what;
+        int game, start, prevStart;
+        bool wrap;
+        std::vector<int> commands;
+        int expectGame, expectStart, expectPrev;
+        bool expectWrap;
+        int pressed;
+    } cases[] = {
+        {"Clear item", 1, 2, 1, true, {CmdClear}, 0, 2, 1, true, ToolWrap},
+        {"Cross item", 0, 3, 1, false, {CmdCross}, 1, 3, 1, false, ToolCross},
+        {"Clear tool", 1, 2, 1, true, {ToolClear}, 0, 1, 1, false, ToolClear},
+        {"Wrap tool", 0, 2, 0, false, {ToolWrap}, 0, 0, 0, true, ToolWrap},
+        {"Cross tool", 0, 2, 1, true, {ToolCross}, 1, 2, 1, true, ToolCross},
+        {"Perimeter tool", 1, 1, 1, true, {ToolPerimeter}, 0, 3, 1, true, ToolPerimeter},
+        {"Perimeter, Clear", 0, 1, 1, false, {ToolPerimeter, ToolClear}, 0, 1, 1, false, ToolClear},
+        {"Perimeter, Wrap", 0, 1, 1, false, {ToolPerimeter, ToolWrap}, 0, 1, 1, true, ToolWrap},
+        // Perimeter remembers the start it replaced.
+        {"Blank, Perimeter, Clear", 0, 2, 1, false, {ToolPerimeter, ToolClear}, 0, 2, 2, false, ToolClear},
+        {"Perimeter twice", 0, 0, 2, false, {ToolPerimeter, ToolPerimeter, ToolWrap}, 0, 0, 0, true, ToolWrap},
+        // The type already in play starts a new game all the same.
+        {"Clear tool again", 0, 0, 2, false, {ToolClear}, 0, 2, 2, false, ToolClear},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        optGame = c.game;
+        optStart = c.start;
+        optPrevStart = c.prevStart;
+        optWraparound = c.wrap;
+        currentBoard->RelinkPerimeter();
+        currentBoard->NewGame(LevelNewGame);
+        StartGame();
+        ASSERT_EQ(currentBoard->GetState(), 1);
+        for (int id : c.commands)
+            Send(id);
+        EXPECT_EQ(optGame, c.expectGame);
+        EXPECT_EQ(optStart, c.expectStart);
+        EXPECT_EQ(optPrevStart, c.expectPrev);
+        EXPECT_EQ(optWraparound, c.expectWrap);
+        EXPECT_EQ(PressedTypeTool(), c.pressed);
+        EXPECT_EQ(menuBar->IsChecked(CmdCross), c.expectGame == 1);
+        EXPECT_EQ(currentBoard->GetState(), 0);
+        // The rim cells follow wrap-around: a corner has a full list only
+        // when the board wraps.
+        EXPECT_EQ(NeighbourCount(currentBoard->cells[0]), c.expectWrap && c.expectGame == 0 && c.expectStart != 3
+                                                              ? 9
+                                                              : 4);
+    }
+}
+
+TEST_F(FrameCommandsTest, StyleChangeDropsWhatTheNewLevelCannotHave)
+{
+    const struct {
+        const char* what;
+        int game, start, prevStart;
+        int mines;  // on the 9 x 9 squares board: Cross takes 40, Perimeter 49
+        int expectGame, expectStart, pressed;
+    } cases[] = {
+        {"Cross kept", 1, 1, 1, 40, 1, 1, ToolCross},
+        {"Cross dropped", 1, 1, 1, 45, 0, 1, ToolClear},
+        {"Perimeter kept", 0, 3, 2, 49, 0, 3, ToolPerimeter},
+        {"Perimeter dropped", 0, 3, 2, 50, 0, 2, ToolClear},
+        {"Cross dropped, Perimeter kept", 1, 3, 2, 45, 0, 3, ToolPerimeter},
+        {"Cross and Perimeter dropped", 1, 3, 2, 50, 0, 2, ToolClear},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // From the Hexagonal board at Intermediate to a dense Squares level.
+        Send(CmdHexagonal);
+        Send(LevelIntermediate);
+        ASSERT_EQ(currentBoard, hexagonalBoard);
+        ASSERT_TRUE(menuBar->IsChecked(LevelIntermediate));
+        squaresBoard->customSize = squaresBoard->currentSize = LevelSize{9, 9, c.mines};
+        squaresBoard->levelId = LevelCustom;
+        optGame = c.game;
+        optStart = c.start;
+        optPrevStart = c.prevStart;
+        Send(CmdSquares);
+        EXPECT_EQ(currentBoard, squaresBoard);
+        EXPECT_EQ(optStyle, 0);
+        EXPECT_EQ(optGame, c.expectGame);
+        EXPECT_EQ(optStart, c.expectStart);
+        EXPECT_EQ(PressedTypeTool(), c.pressed);
+        EXPECT_TRUE(toolBar->GetToolState(CmdSquares));
+        EXPECT_TRUE(menuBar->IsChecked(CmdSquares));
+        EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelCustom});
+        // A new game on the new board at its own size.
+        EXPECT_EQ(currentBoard->GetState(), 0);
+        EXPECT_EQ(currentBoard->currentSize, (LevelSize{9, 9, c.mines}));
+        EXPECT_EQ(currentBoard->minesLeft, c.mines);
+    }
+}
+
+TEST_F(FrameCommandsTest, EachStyleMakesItsBoardCurrent)
+{
+    Board* const boards[] = {squaresBoard, hexagonsBoard, hexagonalBoard};
+    for (int style : {1, 2, 0, 0}) {
+        StartGame();
+        Send(CmdSquares + style);
+        EXPECT_EQ(currentBoard, boards[style]);
+        EXPECT_EQ(optStyle, style);
+        EXPECT_EQ(currentBoard->GetState(), 0) << style;
+        for (int id = CmdSquares; id <= CmdHexagonal; id++)
+            EXPECT_EQ(toolBar->GetToolState(id), id == CmdSquares + style);
+        // The panel shows the new board.
+        int w = 0, h = 0;
+        currentBoard->PixelSize(&w, &h);
+        EXPECT_EQ(panel->boardBitmap->GetSize(), wxSize(w + 2, h + 2));
+    }
+}
+
+TEST_F(FrameCommandsTest, LevelItemsKeepOneLevelChecked)
+{
+    Send(LevelIntermediate);
+    EXPECT_EQ(currentBoard->levelId, LevelIntermediate);
+    EXPECT_EQ(currentBoard->currentSize, currentBoard->intermediateSize);
+    EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelIntermediate});
+
+    // A random level: New Game keeps its size; the level's own item draws a new one.
+    Send(7);
+    EXPECT_EQ(CheckedLevels(), std::vector<int>{7});
+    const LevelSize first = currentBoard->currentSize;
+    EXPECT_EQ(first.mines, currentBoard->CellCount(first) / 7);
+    for (int i = 0; i < 5; i++) {
+        StartGame();
+        Send(CmdNewGame);
+        EXPECT_EQ(currentBoard->currentSize, first);
+        EXPECT_EQ(currentBoard->GetState(), 0);
+    }
+    bool changed = false;
+    for (int i = 0; i < 20 && !changed; i++) {
+        Send(7);
+        changed = currentBoard->currentSize != first;
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(CheckedLevels(), std::vector<int>{7});
+
+    // Custom cancelled: the old level stays, and so does its check mark,
+    // though the toolkit checked the Custom item when it was chosen.
+    Send(LevelExpert);
+    StartGame();
+    menuBar->Check(LevelCustom, true);
+    wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_CANCEL));
+    EXPECT_EQ(currentBoard->levelId, LevelExpert);
+    EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelExpert});
+    EXPECT_EQ(currentBoard->GetState(), 0);
+
+    // Custom accepted.
+    wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_OK));
+    EXPECT_EQ(currentBoard->levelId, LevelCustom);
+    EXPECT_EQ(currentBoard->currentSize, currentBoard->customSize);
+    EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelCustom});
+}
+
+TEST_F(FrameCommandsTest, SameGameReplaysTheLayout)
+{
+    StartGame();
+    std::vector<bool> mines;
+    for (int i = 0; i < currentBoard->cellCount; i++)
+        mines.push_back(currentBoard->cells[i].mine);
+    Send(CmdSameGame);
+    EXPECT_TRUE(currentBoard->sameGame);
+    EXPECT_EQ(currentBoard->GetState(), 0);
+    for (int i = 0; i < currentBoard->cellCount; i++)
+        EXPECT_EQ(currentBoard->cells[i].mine, mines[i]) << i;
+    Send(CmdNewGame);
+    EXPECT_FALSE(currentBoard->sameGame);
+}
+
+TEST_F(FrameCommandsTest, OnTheHexagonsBoardANewLevelReconsidersWrap)
+{
+    Send(CmdHexagons);
+    optWraparound = true;
+    // The same board wraps at an even height and cannot at an odd one.
+    const struct {
+        LevelSize size;
+        bool canWrap;
+    } cases[] = {{{10, 8, 10}, true}, {{10, 9, 10}, false}, {{10, 12, 10}, true}};
+    for (const auto& c : cases) {
+        currentBoard->customSize = c.size;
+        wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_OK));
+        ASSERT_EQ(currentBoard->currentSize.height, c.size.height);
+        EXPECT_EQ(toolBar->GetToolEnabled(ToolWrap), c.canWrap) << c.size.height;
+        EXPECT_EQ(PressedTypeTool(), c.canWrap ? ToolWrap : ToolClear) << c.size.height;
+    }
+}
+
+TEST_F(FrameCommandsTest, CommandsThatLeaveTheGameRunning)
+{
+    const int commands[] = {CmdTooltips, CmdCentreHorizontal, CmdCentreVertical, CmdMedium,
+                            CmdHelpClues, CmdHelpNone,       CmdContents,       ToolAutoMark};
+    StartGame();
+    const int opened = OpenCount();
+    for (int id : commands) {
+        Send(id);
+        EXPECT_EQ(currentBoard->GetState(), 1) << id;
+        EXPECT_EQ(OpenCount(), opened) << id;
+    }
+    wxTEST_DIALOG(Send(CmdConfiguration), wxExpectDismissableModal<OptionsDialog>(wxID_CANCEL));
+    wxTEST_DIALOG(Send(CmdSound), wxExpectDismissableModal<SoundDialog>(wxID_CANCEL));
+    EXPECT_EQ(currentBoard->GetState(), 1);
+    EXPECT_EQ(OpenCount(), opened);
+}
+
+TEST_F(FrameCommandsTest, TogglesFollowTheirItems)
+{
+    const struct {
+        int id;
+        bool* flag;
+    } cases[] = {{CmdTooltips, &optTips}, {ToolAutoMark, &optAutoMark}, {ToolAutoOpen, &optAutoOpen}};
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; round++) {
+            const bool before = *c.flag;
+            Send(c.id);
+            EXPECT_NE(*c.flag, before) << c.id;
+        }
+    }
+    Send(CmdTooltips);
+    EXPECT_FALSE(optTips);
+    EXPECT_FALSE(menuBar->IsChecked(CmdTooltips));
+    EXPECT_EQ(toolBar->GetToolShortHelp(CmdHexagons), "");
+    EXPECT_NE(toolBar->GetWindowStyleFlag() & wxTB_NO_TOOLTIPS, 0);
+    Send(ToolAutoMark);
+    Send(CmdTooltips);
+    EXPECT_TRUE(optTips);
+    EXPECT_EQ(toolBar->GetWindowStyleFlag() & wxTB_NO_TOOLTIPS, 0);
+    EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Automatic marking");
+    EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "Manual opening");
+}
+
+TEST_F(FrameCommandsTest, CellSizes)
+{
+    StartGame();
+    const int opened = OpenCount();
+    const struct {
+        int id;
+        int expected;
+    } cases[] = {{CmdSmall, 0}, {CmdLarge, 2}, {CmdMedium, 1}};
+    for (const auto& c : cases) {
+        // The toolkit checks the chosen radio item itself.
+        menuBar->Check(c.id, true);
+        Send(c.id);
+        EXPECT_EQ(currentBoard->tileSizeIndex, c.expected);
+        EXPECT_TRUE(menuBar->IsChecked(c.id));
+        int w = 0, h = 0;
+        currentBoard->PixelSize(&w, &h);
+        EXPECT_EQ(panel->boardBitmap->GetSize(), wxSize(w + 2, h + 2));
+        EXPECT_EQ(panel->GetClientSize().y, panel->headerHeight + h + 2 + 11);
+        // The game goes on, redrawn at the new size.
+        EXPECT_EQ(currentBoard->GetState(), 1);
+        EXPECT_EQ(OpenCount(), opened);
+        EXPECT_TRUE(BoardBitmapShowsCells());
+    }
+    // The size in use: nothing changes.
+    const wxBitmap* bitmap = panel->boardBitmap;
+    Send(CmdMedium);
+    EXPECT_EQ(panel->boardBitmap, bitmap);
+
+    // A level that fits the Medium cells but not the Large ones keeps Medium,
+    // and the menu says so.
+    wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_OK));
+    currentBoard->customSize = currentBoard->currentSize = LevelSize{currentBoard->maxWidth, 10, 10};
+    currentBoard->BuildCells();
+    currentBoard->NewGame(LevelNewGame);
+    menuBar->Check(CmdLarge, true);
+    Send(CmdLarge);
+    EXPECT_EQ(currentBoard->tileSizeIndex, 1);
+    EXPECT_TRUE(menuBar->IsChecked(CmdMedium));
+    EXPECT_FALSE(menuBar->IsChecked(CmdLarge));
+}
+
+TEST_F(FrameCommandsTest, CentringMovesTheFrameOnlyWhenSwitchedOn)
+{
+    const wxRect area = ScreenArea();
+    const struct {
+        int id;
+        int expectCentre;
+        bool moveX, moveY;
+    } cases[] = {
+        {CmdCentreHorizontal, wxVERTICAL, false, false},  // off: stays
+        {CmdCentreHorizontal, wxBOTH, true, false},
+        {CmdCentreVertical, wxHORIZONTAL, false, false},
+        {CmdCentreVertical, wxBOTH, false, true},
+    };
+    for (const auto& c : cases) {
+        frame->Move(3, 5);
+        PumpEvents(50);
+        ASSERT_EQ(frame->GetPosition(), wxPoint(3, 5));
+        Send(c.id);
+        PumpEvents(50);
+        EXPECT_EQ(optCentre, c.expectCentre);
+        EXPECT_EQ(menuBar->IsChecked(c.id), (optCentre & (c.id == CmdCentreHorizontal ? wxHORIZONTAL : wxVERTICAL)) != 0);
+        const wxRect shown = frame->GetScreenRect();
+        if (c.moveX)
+            EXPECT_NEAR(shown.x - area.x, area.GetRight() - shown.GetRight(), 1);
+        else
+            EXPECT_EQ(shown.x, 3);
+        if (c.moveY)
+            EXPECT_NEAR(shown.y - area.y, area.GetBottom() - shown.GetBottom(), 1);
+        else
+            EXPECT_EQ(shown.y, 5);
+    }
+    // From now on a new layout centres both ways.
+    frame->Move(3, 5);
+    Send(LevelExpert);
+    PumpEvents(50);
+    const wxRect shown = frame->GetScreenRect();
+    EXPECT_NEAR(shown.x - area.x, area.GetRight() - shown.GetRight(), 1);
+}
+
+TEST_F(FrameCommandsTest, HelpLevelRaisesHelpUsedAfterTheFirstClickOnly)
+{
+    const struct {
+        const char* what;
+        bool clickFirst;
+        std::vector<int> commands;
+        int expectClues, expectUsed;
+    } cases[] = {
+        {"raised and lowered in the game", true, {CmdHelpWhere, CmdHelpNone}, 0, 2},
+        {"raised and lowered before it", false, {CmdHelpWhere, CmdHelpNone}, 0, 0},
+        {"raised before it", false, {CmdHelpWhat}, 3, 3},
+        {"clues in the game", true, {CmdHelpClues}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        optClues = 0;
+        menuBar->Check(CmdHelpNone, true);
+        Send(CmdNewGame);
+        if (c.clickFirst)
+            StartGame();
+        for (int id : c.commands)
+            Send(id);
+        if (!c.clickFirst)
+            StartGame();
+        EXPECT_EQ(optClues, c.expectClues);
+        EXPECT_EQ(helpUsed, c.expectUsed);
+        EXPECT_TRUE(menuBar->IsChecked(CmdHelpNone + c.expectClues));
+    }
+}
+
+TEST_F(FrameCommandsTest, HelpLevelRedrawsHintsUnlessPaused)
+{
+    StartGame();
+    // A cell that logic would call safe, as the hint solver marks it.
+    Cell* hinted = ClosedSafeCell();
+    ASSERT_NE(hinted, nullptr);
+    hinted->hint = HintSafe;
+    const wxImage before = panel->boardBitmap->ConvertToImage();
+
+    panel->TogglePause();
+    ASSERT_TRUE(panel->paused);
+    const wxImage blank = panel->boardBitmap->ConvertToImage();
+    Send(CmdHelpWhere);
+    EXPECT_TRUE(SameImage(panel->boardBitmap->ConvertToImage(), blank));
+    EXPECT_EQ(optClues, 2);
+
+    // Shown once the game goes on.
+    panel->TogglePause();
+    const wxImage resumed = panel->boardBitmap->ConvertToImage();
+    EXPECT_FALSE(SameCellPicture(resumed, before, *hinted));
+
+    // Not paused: at once.
+    Send(CmdHelpNone);
+    EXPECT_TRUE(SameCellPicture(panel->boardBitmap->ConvertToImage(), before, *hinted));
+    Send(CmdHelpWhere);
+    EXPECT_TRUE(SameCellPicture(panel->boardBitmap->ConvertToImage(), resumed, *hinted));
+}
+
+// Which keys pause, and in which states of the game.
+TEST_F(FrameCommandsTest, PauseKeys)
+{
+    const struct {
+        int key;
+        int modifiers;
+        bool pauses;
+    } keys[] = {
+        {'P', wxMOD_NONE, true},     {'P', wxMOD_SHIFT, true}, {'P', wxMOD_CONTROL, true},
+        {WXK_PAUSE, wxMOD_NONE, true}, {'Q', wxMOD_NONE, false}, {WXK_F11, wxMOD_NONE, false},
+        {'0', wxMOD_NONE, false},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        Send(CmdNewGame);
+        // Not started: nothing to pause.
+        EXPECT_EQ(PressKey(k.key, k.modifiers), !k.pauses);
+        EXPECT_FALSE(panel->paused);
+        StartGame();
+        // Taken keys are not passed on; the others are.
+        EXPECT_EQ(PressKey(k.key, k.modifiers), !k.pauses);
+        EXPECT_EQ(panel->paused, k.pauses);
+        if (k.pauses) {
+            EXPECT_TRUE(BoardBitmapIsBlank());
+            PressKey(k.key, k.modifiers);
+            EXPECT_FALSE(panel->paused);
+            EXPECT_FALSE(BoardBitmapIsBlank());
+        }
+        LoseGame();
+        PressKey(k.key, k.modifiers);
+        EXPECT_FALSE(panel->paused);
+    }
+}
+
+TEST_F(FrameCommandsTest, DeactivationPausesARunningGameOnly)
+{
+    const struct {
+        const char* what;
+        int state;  // 0 not started, 1 running, 2 over
+        bool pausedBefore;
+        std::vector<bool> events;  // activation changes, true for activation
+        bool pausedAfter;
+    } cases[] = {
+        {"running", 1, false, {false}, true},
+        {"running, back again", 1, false, {false, true}, true},
+        {"paused", 1, true, {false}, true},
+        {"paused, twice", 1, true, {false, true, false}, true},
+        {"activation alone", 1, false, {true}, false},
+        {"not started", 0, false, {false}, false},
+        {"over", 2, false, {false}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Send(CmdNewGame);
+        if (c.state >= 1)
+            StartGame();
+        if (c.state == 2)
+            LoseGame();
+        if (c.pausedBefore)
+            panel->TogglePause();
+        for (bool active : c.events) {
+            wxActivateEvent event(wxEVT_ACTIVATE, active, frame->GetId());
+            event.SetEventObject(frame);
+            frame->ProcessWindowEvent(event);
+        }
+        EXPECT_EQ(panel->paused, c.pausedAfter);
+        EXPECT_EQ(currentBoard->GetState(), c.state);
+    }
+}
+
+TEST_F(FrameCommandsTest, F12SavesNumberedPicturesOfThePanel)
+{
+    StartGame();
+    panel->Refresh();
+    PumpEvents(100);
+    const std::string dir = UserDataDir();
+    const std::string stem = dir + "/sqr-09x09x010-";
+    for (int n = 1; n <= 2; n++) {
+        EXPECT_FALSE(PressKey(WXK_F12, wxMOD_NONE));
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.bmp", n);
+        const std::string path = stem + name;
+        ASSERT_TRUE(wxFileName::FileExists(path)) << path;
+        EXPECT_EQ(BmpBitsPerPixel(path), 24);
+        wxImage saved(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP);
+        ASSERT_TRUE(saved.IsOk());
+        // The picture is what the panel shows on the screen.
+        EXPECT_TRUE(SameImage(saved, GrabClient(panel))) << path;
+    }
+    // The pause key shows in the next picture: a blank board.
+    PressKey('P', wxMOD_NONE);
+    panel->Refresh();
+    PumpEvents(100);
+    PressKey(WXK_F12, wxMOD_NONE);
+    wxImage paused(wxString::FromUTF8(stem + "03.bmp"), wxBITMAP_TYPE_BMP);
+    ASSERT_TRUE(paused.IsOk());
+    EXPECT_TRUE(SameImage(paused, GrabClient(panel)));
+    EXPECT_FALSE(SameImage(paused, wxImage(wxString::FromUTF8(stem + "02.bmp"), wxBITMAP_TYPE_BMP)));
+}
+
+TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
+{
+    const std::string stem = UserDataDir() + "/sqr-09x09x010-";
+    auto name = [&](int n) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d.bmp", n);
+        return stem + buffer;
+    };
+    // With 02 and 99 there, the smallest free number.
+    for (int n : {2, 99})
+        Touch(name(n));
+    PressKey(WXK_F12, wxMOD_NONE);
+    EXPECT_GT(FileSize(name(1)), 0);
+    // With every number taken: 00, after a warning.
+    for (int n = 1; n <= 99; n++)
+        Touch(name(n));
+    wxString caption, message;
+    wxTEST_DIALOG(PressKey(WXK_F12, wxMOD_NONE), AnswerMessage(wxID_OK, &caption, &message));
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_EQ(message, "Too many bitmaps: using\nsqr-09x09x010-00.bmp");
+    EXPECT_GT(FileSize(name(0)), 0);
+    for (int n = 1; n <= 99; n++)
+        EXPECT_EQ(FileSize(name(n)), 0) << n;
+}
+
+TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)
+{
+    // Automatic marking and wrap-around set in the dialog.
+    auto answer = [](OptionsDialog* dialog) {
+        dialog->markingCheck->SetValue(true);
+        dialog->wrapCheck->SetValue(true);
+    };
+    wxTEST_DIALOG(Send(CmdConfiguration), ChangeAndAnswer<OptionsDialog>(wxID_CANCEL, answer));
+    EXPECT_FALSE(optAutoMark);
+    EXPECT_EQ(PressedTypeTool(), ToolClear);
+    wxTEST_DIALOG(Send(CmdConfiguration), ChangeAndAnswer<OptionsDialog>(wxID_OK, answer));
+    EXPECT_TRUE(optAutoMark);
+    EXPECT_TRUE(optWraparound);
+    EXPECT_EQ(PressedTypeTool(), ToolWrap);
+    EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Automatic marking");
+    // No new game: the board is as it was.
+    EXPECT_EQ(currentBoard->GetState(), 0);
+}
+
+TEST_F(FrameCommandsTest, SoundDialogStoresOnlyWhenAccepted)
+{
+    auto answer = [](SoundDialog* dialog) { dialog->winCheck->SetValue(false); };
+    wxTEST_DIALOG(Send(CmdSound), ChangeAndAnswer<SoundDialog>(wxID_CANCEL, answer));
+    EXPECT_TRUE(optWinSound);
+    wxTEST_DIALOG(Send(CmdSound), ChangeAndAnswer<SoundDialog>(wxID_OK, answer));
+    EXPECT_FALSE(optWinSound);
+}
+
+TEST_F(FrameCommandsTest, AboutBox)
+{
+    Send(wxID_ABOUT);
+    PumpEvents(100);
+    const AboutBoxTexts about = TakeAboutBox();
+    ASSERT_TRUE(about.found);
+    EXPECT_EQ(about.name, "Zandrel");
+    EXPECT_EQ(about.version, "\n2.97 WIP (4 August, 2007)");
+    EXPECT_FALSE(about.description.empty());
+    EXPECT_NE(about.authors.find("Zandrel"), std::string::npos) << about.authors;
+    // The link's text is its address, on a name reserved for examples.
+    EXPECT_EQ(about.webSiteLabel, about.webSite);
+    const wxString host = wxString::FromUTF8(about.webSite).AfterFirst('/').AfterFirst('/').BeforeFirst('/');
+    EXPECT_TRUE(host.EndsWith(".example")) << about.webSite;
+    EXPECT_FALSE(about.hasLicence);
+    EXPECT_FALSE(about.hasCredits);
+}
+
+TEST_F(FrameCommandsTest, CloseAndExitStoreThePosition)
+{
+    optCentre = 0;
+    frame->Move(57, 83);
+    PumpEvents(50);
+    Send(wxID_EXIT);
+    game->Close();
+    EXPECT_EQ(optHPos, 57);
+    EXPECT_EQ(optVPos, 83);
+    // The run wrote them.
+    ResetSettings();
+    game = std::make_unique<GameRunner>();
+    EXPECT_EQ(optHPos, 57);
+    EXPECT_EQ(optVPos, 83);
+    EXPECT_EQ(game->frame->GetPosition(), wxPoint(57, 83));
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// What the main frame's menu items, tools, keys and window events do.
+#include <wx/aboutdlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include "engine/board.h"
+#include "engine/settings.h"
+#include "window/app.h"
+#include "window/game_panel.h"
+#include "window/main_frame.h"
+#include "window/options_dialog.h"
+#include "window/sound_dialog.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU_RANGE(CmdSquares, CmdHexagonal, MainFrame::OnStyle)
+    EVT_MENU_RANGE(CmdClear, CmdCross, MainFrame::OnGameType)
+    EVT_MENU_RANGE(CmdNewGame, LevelCustom, MainFrame::OnNewGame)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
+    EVT_MENU(CmdTooltips, MainFrame::OnTooltips)
+    EVT_MENU(CmdConfiguration, MainFrame::OnOptions)
+    EVT_MENU(CmdSound, MainFrame::OnSound)
+    EVT_MENU_RANGE(CmdCentreHorizontal, CmdCentreVertical, MainFrame::OnCentre)
+    EVT_MENU_RANGE(CmdSmall, CmdLarge, MainFrame::OnCellSize)
+    EVT_MENU_RANGE(CmdHelpNone, CmdHelpWhat, MainFrame::OnHelpLevel)
+    EVT_MENU(CmdContents, MainFrame::OnContents)
+    EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU_RANGE(ToolClear, ToolCross, MainFrame::OnGameType)
+    EVT_MENU(ToolAutoMark, MainFrame::OnAutoMark)
+    EVT_MENU(ToolAutoOpen, MainFrame::OnAutoOpen)
+    EVT_ACTIVATE(MainFrame::OnActivate)
+    EVT_CHAR_HOOK(MainFrame::OnKeyDown)
+    EVT_MENU_OPEN(MainFrame::OnMenuOpen)
+    EVT_MENU_CLOSE(MainFrame::OnMenuClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    const wxPoint position = GetPosition();
+    optHPos = position.x;
+    optVPos = position.y;
+    event.Skip();
+}
+
+void MainFrame::OnQuit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MainFrame::OnStyle(wxCommandEvent& event)
+{
+    menuBar->Check(currentBoard->levelId, false);
+    optStyle = event.GetId() - CmdSquares;
+    currentBoard = BoardOfStyle(optStyle);
+    Board* board = currentBoard;
+    const LevelSize& size = board->currentSize;
+    // The new board's level may be too dense for Cross or for Perimeter.
+    if (optGame == 1 && board->MineLimit(size, 1, optStart) < size.mines)
+        optGame = 0;
+    if (optGame == 0 && optStart == 3 && board->MineLimit(size, 0, 3) < size.mines)
+        optStart = optPrevStart;
+    board->RelinkPerimeter();
+    board->NewGame(LevelNewGame);
+    UpdateMenus();
+}
+
+void MainFrame::OnGameType(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case CmdClear:
+        optGame = 0;
+        break;
+    case CmdCross:
+        optGame = 1;
+        break;
+    case ToolClear:
+        optWraparound = false;
+        optGame = 0;
+        optStart = optPrevStart;
+        break;
+    case ToolPerimeter:
+        // Clear and Wrap bring back the start that Perimeter replaced.
+        if (optStart != 3)
+            optPrevStart = optStart;
+        optGame = 0;
+        optStart = 3;
+        break;
+    case ToolWrap:
+        optWraparound = true;
+        optGame = 0;
+        optStart = optPrevStart;
+        break;
+    case ToolCross:
+        optGame = 1;
+        break;
+    }
+    currentBoard->RelinkPerimeter();
+    currentBoard->NewGame(LevelNewGame);
+    UpdateTypeTool();
+}
+
+void MainFrame::OnAutoMark(wxCommandEvent&)
+{
+    optAutoMark = !optAutoMark;
+    UpdateAutoMarkTool();
+    if (GamePanel* panel = TheGamePanel())
+        panel->ShowIdleFace();
+}
+
+void MainFrame::OnAutoOpen(wxCommandEvent&)
+{
+    optAutoOpen = !optAutoOpen;
+    UpdateAutoOpenTool();
+    if (GamePanel* panel = TheGamePanel())
+        panel->ShowIdleFace();
+}
+
+void MainFrame::OnNewGame(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    Board* board = currentBoard;
+    menuBar->Check(board->levelId, false);
+    board->NewGame(id);
+    UpdateLevelItems();
+    // A cancelled custom-size dialog keeps the old level; the toolkit has
+    // checked the Custom item all the same.
+    if (id == LevelCustom && board->levelId != LevelCustom)
+        menuBar->Check(LevelCustom, false);
+    // Whether a Hexagons board wraps depends on its height.
+    if (optStyle == 1 && optGame == 0 && optWraparound && optStart != 3)
+        UpdateTypeTool();
+}
+
+void MainFrame::OnTooltips(wxCommandEvent&)
+{
+    optTips = !optTips;
+    ApplyToolTips();
+}
+
+void MainFrame::OnOptions(wxCommandEvent&)
+{
+    bool accepted;
+    {
+        OptionsDialog dialog;
+        accepted = dialog.RunModal();
+    }
+    if (!accepted)
+        return;
+    if (GamePanel* panel = TheGamePanel())
+        panel->ShowIdleFace();
+    if (optGame == 0)
+        UpdateTypeTool();
+    UpdateAutoMarkTool();
+    UpdateAutoOpenTool();
+}
+
+void MainFrame::OnSound(wxCommandEvent&)
+{
+    SoundDialog dialog;
+    dialog.RunModal();
+}
+
+void MainFrame::OnCentre(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    const int direction = id == CmdCentreHorizontal ? wxHORIZONTAL : wxVERTICAL;
+    optCentre ^= direction;
+    const bool on = (optCentre & direction) != 0;
+    menuBar->Check(id, on);
+    if (on)
+        Centre(direction);
+}
+
+void MainFrame::OnCellSize(wxCommandEvent& event)
+{
+    Board* board = currentBoard;
+    if (board->SetTileSize(event.GetId() - CmdSmall)) {
+        int width = 0, height = 0;
+        board->PixelSize(&width, &height);
+        GamePanel* panel = TheGamePanel();
+        if (panel)
+            panel->Relayout(width, height);
+        board->Redraw();
+        if (panel)
+            panel->Flush();
+    }
+    CheckCellSizeItem();
+}
+
+void MainFrame::OnHelpLevel(wxCommandEvent& event)
+{
+    optClues = event.GetId() - CmdHelpNone;
+    menuBar->Check(event.GetId(), true);
+    GamePanel* panel = TheGamePanel();
+    if (currentBoard->GetState() != 0 && panel && !panel->paused) {
+        currentBoard->ShowHints();
+        panel->Flush();
+    }
+    if (optClues > helpUsed)
+        helpUsed = optClues;
+    if (panel)
+        panel->ShowIdleFace();
+}
+
+void MainFrame::OnContents(wxCommandEvent&) {}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    wxAboutDialogInfo info;
+    info.SetName("Zandrel");
+    // The version goes on a line of its own under the name.
+    info.SetVersion("\n2.97 WIP (4 August, 2007)");
+    info.SetDescription("Find the mines on square and hexagon boards.");
+    info.SetCopyright("(C) 2007 The Zandrel authors");
+    // A reserved name: the game has no site of its own.
+    info.SetWebSite("https://zandrel.example/");
+    wxAboutBox(info, this);
+}
+
+void MainFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    openMenus++;
+    event.Skip();
+}
+
+void MainFrame::OnMenuClose(wxMenuEvent& event)
+{
+    if (openMenus > 0)
+        openMenus--;
+    event.Skip();
+}
+
+void MainFrame::OnActivate(wxActivateEvent& event)
+{
+    GamePanel* panel = TheGamePanel();
+    // A menu of this window takes the focus for a moment: no reason to pause.
+    if (!event.GetActive() && openMenus == 0 && panel && !panel->paused)
+        panel->TogglePause();
+    event.Skip();
+}
+
+void MainFrame::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case 'P':
+    case 'p':
+    case WXK_PAUSE:
+        if (GamePanel* panel = TheGamePanel())
+            panel->TogglePause();
+        break;
+    case WXK_F12:
+        SaveScreenshot();
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void MainFrame::SaveScreenshot()
+{
+    GamePanel* panel = TheGamePanel();
+    if (!panel)
+        return;
+    const wxImage picture = RenderWindow(panel);
+    const wxString path = wxString::FromUTF8(currentBoard->ScreenshotName());
+    // A screenshot that cannot be written is lost without a word.
+    wxImage copy = picture;
+    copy.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
+    wxLogNull quiet;
+    copy.SaveFile(path, wxBITMAP_TYPE_BMP);
+}
