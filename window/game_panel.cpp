@@ -260,3 +260,20 @@ void GamePanel::OnPaint(wxPaintEvent&)
     if (boardBitmap)
         dc.DrawBitmap(*boardBitmap, boardX - 1, headerHeight - 1, false);
 }
+
+void GamePanel::TogglePause()
+{
+    if (currentBoard->GetState() != 1)
+        return;
+    if (!paused) {
+        stopwatch.Pause();
+        paused = true;
+        currentBoard->DrawBlank();
+    } else {
+        paused = false;
+        currentBoard->Redraw();
+        currentBoard->ShowHints();
+        stopwatch.Resume();
+    }
+    Flush();
+}

@@ -30,6 +30,8 @@ public:
     // Makes a new board bitmap for a board of this pixel size and fits the
     // frame around it.
     void Relayout(int width, int height);
+    void ShowIdleFace() {}
+    void TogglePause();
 
     // Place of the board's first pixel in the panel.
     int boardX = 0;
