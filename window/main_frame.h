@@ -91,6 +91,8 @@ public:
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
 
+    // Does what choosing a menu item does.
+    void ChooseMenuItem(int id);
     // Saves the game panel's picture as the next numbered screenshot of
     // the size in play.
     void SaveScreenshot();

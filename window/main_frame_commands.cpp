@@ -244,7 +244,14 @@ void MainFrame::OnActivate(wxActivateEvent& event)
 
 void MainFrame::OnKeyDown(wxKeyEvent& event)
 {
-    switch (event.GetKeyCode()) {
+    const int key = event.GetKeyCode();
+    // The toolkit delivers no accelerator without a modifier key while one
+    // of our windows has the focus: the help levels' digit keys come here.
+    if (key >= '0' && key <= '3' && event.GetModifiers() == wxMOD_NONE) {
+        ChooseMenuItem(CmdHelpNone + key - '0');
+        return;
+    }
+    switch (key) {
     case 'P':
     case 'p':
     case WXK_PAUSE:
@@ -258,6 +265,20 @@ void MainFrame::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         break;
     }
+}
+
+void MainFrame::ChooseMenuItem(int id)
+{
+    if (!menuBar->IsEnabled(id))
+        return;
+    // As the menu does: a radio item is checked, and then its command runs.
+    wxMenuItem* item = menuBar->FindItem(id);
+    if (item && item->IsCheckable())
+        item->Check(item->IsRadio() || !item->IsChecked());
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    command.SetInt(item && item->IsChecked() ? 1 : 0);
+    ProcessWindowEvent(command);
 }
 
 void MainFrame::SaveScreenshot()

@@ -434,9 +434,8 @@ TEST_F(FrameCommandsTest, PauseKeys)
         int modifiers;
         bool pauses;
     } keys[] = {
-        {'P', wxMOD_NONE, true},     {'P', wxMOD_SHIFT, true}, {'P', wxMOD_CONTROL, true},
+        {'P', wxMOD_NONE, true},       {'P', wxMOD_SHIFT, true}, {'P', wxMOD_CONTROL, true},
         {WXK_PAUSE, wxMOD_NONE, true}, {'Q', wxMOD_NONE, false}, {WXK_F11, wxMOD_NONE, false},
-        {'0', wxMOD_NONE, false},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
@@ -457,6 +456,28 @@ TEST_F(FrameCommandsTest, PauseKeys)
         LoseGame();
         PressKey(k.key, k.modifiers);
         EXPECT_FALSE(panel->paused);
+    }
+}
+
+// The help levels' digit keys: the toolkit's menus do not take keys without
+// a modifier, so the frame does.
+TEST_F(FrameCommandsTest, DigitKeysChooseTheHelpLevel)
+{
+    const struct {
+        int key;
+        int modifiers;
+        bool taken;
+        int clues;
+    } keys[] = {
+        {'2', wxMOD_NONE, true, 2},     {'3', wxMOD_NONE, true, 3},  {'0', wxMOD_NONE, true, 0},
+        {'1', wxMOD_NONE, true, 1},     {'4', wxMOD_NONE, false, 1}, {'2', wxMOD_CONTROL, false, 1},
+        {'3', wxMOD_SHIFT, false, 1},   {'0', wxMOD_ALT, false, 1},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(PressKey(k.key, k.modifiers), !k.taken) << k.key << " " << k.modifiers;
+        EXPECT_EQ(optClues, k.clues) << k.key << " " << k.modifiers;
+        for (int id = CmdHelpNone; id <= CmdHelpWhat; id++)
+            EXPECT_EQ(menuBar->IsChecked(id), id == CmdHelpNone + k.clues) << k.key;
     }
 }
 

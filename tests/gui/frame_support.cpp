@@ -8,6 +8,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "engine/board.h"
 #include "engine/random.h"
@@ -268,4 +270,44 @@ AboutBoxTexts TakeAboutBox()
     respond(dialog, -4);
     PumpEvents(50);
     return out;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    while (!condition()) {
+        if (wxGetLocalTimeMillis() > end)
+            return false;
+        PumpEvents(10);
+    }
+    return true;
+}
+
+wxRect ToolScreenRect(int id)
+{
+    using NthItem = void* (*)(void*, int);
+    using Translate = int (*)(void*, void*, int, int, int*, int*);
+    using Size = int (*)(void*);
+    using Child = void* (*)(void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    const auto binChild = Find<Child>("gtk_bin_get_child");
+    const auto toolbarType = Find<TypeOf>("gtk_toolbar_get_type");
+    const auto isA = Find<IsA>("g_type_check_instance_is_a");
+    const auto nthItem = Find<NthItem>("gtk_toolbar_get_nth_item");
+    const auto translate = Find<Translate>("gtk_widget_translate_coordinates");
+    const auto width = Find<Size>("gtk_widget_get_allocated_width");
+    const auto height = Find<Size>("gtk_widget_get_allocated_height");
+    const int pos = toolBar->GetToolPos(id);
+    if (!binChild || !toolbarType || !isA || !nthItem || !translate || !width || !height || pos < 0)
+        return wxRect();
+    // The toolkit's toolbar may lie in a box of its own.
+    void* bar = toolBar->GetHandle();
+    while (bar && !isA(bar, toolbarType()))
+        bar = binChild(bar);
+    void* item = bar ? nthItem(bar, pos) : nullptr;
+    int x = 0, y = 0;
+    if (!item || !translate(item, toolBar->GetHandle(), 0, 0, &x, &y))
+        return wxRect();
+    return wxRect(toolBar->GetScreenPosition() + wxPoint(x, y), wxSize(width(item), height(item)));
 }

@@ -63,6 +63,12 @@ int BmpBitsPerPixel(const std::string& path);
 void Touch(const std::string& path);
 long FileSize(const std::string& path);
 
+// Handles events until the condition holds or about this many milliseconds
+// have passed; whether it holds.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000);
+// Where a tool of the toolbar lies on the screen; empty when not found.
+wxRect ToolScreenRect(int id);
+
 // The toolkit's about box: its texts, read from it, and then closed.
 struct AboutBoxTexts {
     bool found = false;

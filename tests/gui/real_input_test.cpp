@@ -1,0 +1,227 @@
+// Real key presses and clicks, through the X server, reaching the frame's
+// accelerators, menus and toolbar.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "engine/board.h"
+#include "engine/paths.h"
+#include "engine/settings.h"
+#include "frame_support.h"
+#include "window/app.h"
+#include "window/game_panel.h"
+#include "window/main_frame.h"
+
+namespace {
+
+class RealInputTest : public FrameCommandsTest {
+protected:
+    void SetUp() override
+    {
+        FrameCommandsTest::SetUp();
+        frame->Raise();
+        panel->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+        PumpEvents(100);
+    }
+
+    void Key(int key, int modifiers = wxMOD_NONE)
+    {
+        sim.Char(key, modifiers);
+        PumpEvents(100);
+    }
+
+    void Click(const wxPoint& screen)
+    {
+        sim.MouseMove(screen);
+        PumpEvents(50);
+        sim.MouseClick();
+        PumpEvents(150);
+    }
+
+    // Opens the first menu of the menu bar with a click on its title.
+    void OpenGameMenu()
+    {
+        wxMenuBar* bar = frame->GetMenuBar();
+        Click(bar->ClientToScreen(wxPoint(12, bar->GetSize().y / 2)));
+    }
+
+    wxUIActionSimulator sim;
+};
+
+TEST_F(RealInputTest, AcceleratorKeys)
+{
+    const struct {
+        int key;
+        int modifiers;
+        std::function<bool()> done;
+    } cases[] = {
+        {'I', wxMOD_CONTROL, [] { return currentBoard->levelId == LevelIntermediate; }},
+        {WXK_F5, wxMOD_NONE, [] { return currentBoard->tileSizeIndex == 0; }},
+        {'2', wxMOD_NONE, [] { return optClues == 2; }},
+        {WXK_F8, wxMOD_NONE, [] { return !optTips && !menuBar->IsChecked(CmdTooltips); }},
+        {'H', wxMOD_CONTROL, [] { return currentBoard == hexagonsBoard; }},
+        {'X', wxMOD_CONTROL, [] { return optGame == 1 && toolBar->GetToolState(ToolCross); }},
+        {WXK_F3, wxMOD_NONE, [] { return (optCentre & wxHORIZONTAL) == 0; }},
+        {'5', wxMOD_CONTROL, [] { return currentBoard->levelId == 5; }},
+        {'0', wxMOD_NONE, [] { return optClues == 0; }},
+    };
+    for (const auto& c : cases) {
+        Key(c.key, c.modifiers);
+        EXPECT_TRUE(WaitFor(c.done)) << "key " << c.key;
+    }
+    // F2 starts the game anew, Shift+F2 replays it.
+    StartGame();
+    Key(WXK_F2);
+    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0 && !currentBoard->sameGame; }));
+    StartGame();
+    Key(WXK_F2, wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0 && currentBoard->sameGame; }));
+}
+
+TEST_F(RealInputTest, PauseAndScreenshotKeys)
+{
+    StartGame();
+    Key('P');
+    EXPECT_TRUE(WaitFor([&] { return panel->paused; }));
+    Key('P', wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return !panel->paused; }));
+    Key(WXK_F12);
+    const std::string path = UserDataDir() + "/sqr-09x09x010-01.bmp";
+    EXPECT_TRUE(WaitFor([&] { return FileSize(path) > 0; })) << path;
+    EXPECT_FALSE(panel->paused);
+}
+
+TEST_F(RealInputTest, MenusByMouseAndKeys)
+{
+    StartGame();
+    // Opening a menu takes the focus for a while; the game goes on.
+    OpenGameMenu();
+    Key(WXK_ESCAPE);
+    PumpEvents(200);
+    EXPECT_FALSE(panel->paused);
+    EXPECT_EQ(currentBoard->GetState(), 1);
+
+    // Game: New Game, Same Game, Style, Type, Beginner, Intermediate.
+    OpenGameMenu();
+    for (int i = 0; i < 6; i++)
+        Key(WXK_DOWN);
+    Key(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([] { return currentBoard->levelId == LevelIntermediate; }));
+    EXPECT_TRUE(menuBar->IsChecked(LevelIntermediate));
+    EXPECT_FALSE(menuBar->IsChecked(LevelBeginner));
+
+    // Options, two menus on: Configuration, Sound, Centre Horizontal,
+    // Centre Vertical, Small.
+    OpenGameMenu();
+    Key(WXK_RIGHT);
+    Key(WXK_RIGHT);
+    for (int i = 0; i < 5; i++)
+        Key(WXK_DOWN);
+    Key(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([] { return currentBoard->tileSizeIndex == 0; }));
+    EXPECT_TRUE(menuBar->IsChecked(CmdSmall));
+}
+
+TEST_F(RealInputTest, ToolbarClicks)
+{
+    const struct {
+        int id;
+        std::function<bool()> done;
+    } cases[] = {
+        {CmdHexagonal, [] { return currentBoard == hexagonalBoard && optStyle == 2; }},
+        {ToolCross, [] { return optGame == 1; }},
+        {ToolPerimeter, [] { return optGame == 0 && optStart == 3; }},
+        {ToolAutoMark, [] { return optAutoMark; }},
+        {CmdSquares, [] { return currentBoard == squaresBoard && optStyle == 0; }},
+        {ToolWrap, [] { return optWraparound && optStart == optPrevStart; }},
+        {ToolAutoMark, [] { return !optAutoMark; }},
+    };
+    for (const auto& c : cases) {
+        const wxRect tool = ToolScreenRect(c.id);
+        ASSERT_FALSE(tool.IsEmpty()) << c.id;
+        Click(tool.GetPosition() + wxSize(tool.width / 2, tool.height / 2));
+        EXPECT_TRUE(WaitFor(c.done)) << "tool " << c.id;
+        if (c.id != ToolAutoMark) {
+            EXPECT_TRUE(toolBar->GetToolState(c.id)) << c.id;
+        }
+    }
+}
+
+TEST_F(RealInputTest, AnotherWindowTakingTheFocusPausesTheGame)
+{
+    StartGame();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(0, 0), wxSize(200, 100));
+    other->Show();
+    other->Raise();
+    EXPECT_TRUE(WaitFor([&] { return panel->paused; }));
+    // Coming back does not resume.
+    other->Destroy();
+    frame->Raise();
+    WaitFor([&] { return frame->IsActive(); });
+    PumpEvents(100);
+    EXPECT_TRUE(panel->paused);
+    Key('P');
+    EXPECT_TRUE(WaitFor([&] { return !panel->paused; }));
+}
+
+// Cancels the first modal dialog that shows, once it has the focus. (With
+// no window manager the server gives a new window no focus: it is raised
+// here as a window manager would.)
+class DialogCloser : public wxTimer {
+public:
+    DialogCloser() { Start(50); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsModal())
+                continue;
+            if (ticks++ == 0)
+                dialog->Raise();
+            if (dialog->IsActive() || ticks > 40) {
+                shown = true;
+                dialog->EndModal(wxID_CANCEL);
+                Stop();
+                return;
+            }
+        }
+    }
+    bool shown = false;
+    int ticks = 0;
+};
+
+TEST_F(RealInputTest, ADialogOpeningInAGamePausesIt)
+{
+    // By its accelerator, and from the menu: Options, Configuration, Sound.
+    for (bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu);
+        StartGame();
+        ASSERT_FALSE(panel->paused);
+        DialogCloser closer;
+        if (fromMenu) {
+            OpenGameMenu();
+            Key(WXK_RIGHT);
+            Key(WXK_RIGHT);
+            Key(WXK_DOWN);
+            Key(WXK_DOWN);
+            Key(WXK_RETURN);
+        } else {
+            Key('W', wxMOD_CONTROL);
+        }
+        EXPECT_TRUE(WaitFor([&] { return closer.shown; }));
+        EXPECT_TRUE(panel->paused);
+        // Closing it does not resume.
+        frame->Raise();
+        WaitFor([&] { return frame->IsActive(); });
+        PumpEvents(100);
+        EXPECT_TRUE(panel->paused);
+        Send(CmdNewGame);
+    }
+}
+
+}  // namespace
