@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -15,8 +17,10 @@
 #include <wx/stattext.h>
 
 #include "engine/board.h"
+#include "engine/services.h"
 #include "engine/settings.h"
 #include "records/record_rows.h"
+#include "records/reports.h"
 #include "window/images.h"
 
 wxBEGIN_EVENT_TABLE(RecordsDialog, wxDialog)
@@ -25,6 +29,11 @@ wxBEGIN_EVENT_TABLE(RecordsDialog, wxDialog)
     EVT_CHECKBOX(RecordsDialog::IdAutoMark, RecordsDialog::OnAutoMark)
     EVT_CHECKBOX(RecordsDialog::IdAutoOpen, RecordsDialog::OnAutoOpen)
     EVT_CHOICE(wxID_ANY, RecordsDialog::OnGameChoice)
+    EVT_BUTTON(RecordsDialog::IdClear, RecordsDialog::OnClear)
+    EVT_BUTTON(RecordsDialog::IdClearGame, RecordsDialog::OnClearGame)
+    EVT_BUTTON(RecordsDialog::IdClearOption, RecordsDialog::OnClearOption)
+    EVT_BUTTON(RecordsDialog::IdClearAll, RecordsDialog::OnClearAll)
+    EVT_BUTTON(RecordsDialog::IdSaveBest, RecordsDialog::OnSaveBest)
 wxEND_EVENT_TABLE()
 
 bool RecordsDialog::suppressRefill = false;
@@ -129,6 +138,25 @@ wxPanel* MessagePanel(wxWindow* parent, const wxString& message, const wxSize& s
     panel->SetMinSize(size);
     panel->Hide();
     return panel;
+}
+
+const char* const levelNames[4] = {"Beginner", "Intermediate", "Expert", "Custom"};
+
+// A yes/no question under the caption "Confirm"; true for Yes.
+bool Confirm(const std::string& question, long icon)
+{
+    return wxMessageBox(Text(question), "Confirm", wxYES_NO | icon) == wxYES;
+}
+
+// Tells the player that a report could not be written.
+void ReportNotWritten(bool best)
+{
+    const std::string path = ReportPath(best);
+    if (best)
+        ShowMessage("Save Best", StrFormat("The best records could not be written to \"%s\".", path.c_str()));
+    else
+        ShowMessage("Clear", StrFormat("The records could not be archived in \"%s\", so they were not cleared.",
+                                       path.c_str()));
 }
 
 // The dialog that announces a new record after a win.
@@ -689,4 +717,140 @@ void ShowRecordsDialog(RecordsStore* store, int levelId, int page)
 void InstallRecordsDialog()
 {
     announceRecordHook = AnnounceRecord;
+}
+
+void RecordsDialog::OnClear(wxCommandEvent&)
+{
+    GameStats* stats = currentBoard->records.FindGameStats(levelId, levelSize, perimeterBox->GetValue(),
+                                                           autoMarkBox->GetValue(), autoOpenBox->GetValue());
+    if (!stats || stats->played == 0)
+        return;
+    if (!Confirm("Are you sure you want to clear these records?", wxICON_QUESTION))
+        return;
+    // Records with wins are archived first; they are cleared only once the
+    // archive is safely written.
+    if (stats->won != 0) {
+        const std::string field = StrFormat("%s %s", LevelName(levelId, levelSize).c_str(),
+                                            combinationNames[Combination()]);
+        std::unique_ptr<ReportFile> file = OpenReportFile(field.c_str());
+        WriteRecordsSection(*stats, file.get(), nullptr, levelSize);
+        if (!CloseReportFile(std::move(file))) {
+            ReportNotWritten(false);
+            return;
+        }
+    }
+    stats->Reset();
+    ShowStats(stats);
+}
+
+void RecordsDialog::OnClearGame(wxCommandEvent&)
+{
+    GameStats* first = currentBoard->records.FindGameStats(levelId, levelSize, false, false, false);
+    bool anyWon = false;
+    if (!first || !ScanLevelStats(first, anyWon))
+        return;
+    if (levelId < LevelBeginner || levelId > LevelCustom)
+        return;
+    const std::string question =
+        StrFormat("Are you sure you want to clear all the %s records?", levelNames[levelId - LevelBeginner]);
+    if (!Confirm(question, wxICON_QUESTION))
+        return;
+    if (anyWon) {
+        std::unique_ptr<ReportFile> file = OpenReportFile(LevelName(levelId, levelSize).c_str());
+        for (int k = 0; k < CombinationCount; k++)
+            WriteRecordsSection(first[k], file.get(), combinationNames[k], levelSize);
+        if (!CloseReportFile(std::move(file))) {
+            ReportNotWritten(false);
+            return;
+        }
+    }
+    for (int k = 0; k < CombinationCount; k++)
+        first[k].Reset();
+    ShowStats(first);
+}
+
+namespace {
+
+// One level of the store: its six blocks, title and size.
+struct StoredLevel {
+    GameStats* blocks;
+    std::string title;
+    LevelSize size;
+};
+
+// Beginner, Intermediate, Expert and the saved layouts from the head of the list.
+std::vector<StoredLevel> StoredLevels(Board& board)
+{
+    RecordsStore& store = board.records;
+    std::vector<StoredLevel> levels = {
+        {store.levels[0], "Beginner", board.beginnerSize},
+        {store.levels[1], "Intermediate", board.intermediateSize},
+        {store.levels[2], "Expert", board.expertSize},
+    };
+    for (CustomLevelRecords* node = store.customHead.get(); node; node = node->next.get())
+        levels.push_back({node->stats, LevelName(LevelCustom, node->size), node->size});
+    return levels;
+}
+
+}  // namespace
+
+void RecordsDialog::OnClearOption(wxCommandEvent&)
+{
+    const int k = Combination();
+    const std::vector<StoredLevel> levels = StoredLevels(*currentBoard);
+    bool anyPlayed = false, anyWon = false;
+    for (const StoredLevel& level : levels) {
+        anyPlayed = anyPlayed || level.blocks[k].played != 0;
+        anyWon = anyWon || level.blocks[k].won != 0;
+    }
+    if (!anyPlayed)
+        return;
+    const std::string question = StrFormat("Are you sure you want to clear all the %s records?", combinationNames[k]);
+    if (!Confirm(question, wxICON_QUESTION))
+        return;
+    if (anyWon) {
+        std::unique_ptr<ReportFile> file = OpenReportFile(combinationNames[k]);
+        for (const StoredLevel& level : levels)
+            WriteRecordsSection(level.blocks[k], file.get(), level.title.c_str(), level.size);
+        if (!CloseReportFile(std::move(file))) {
+            ReportNotWritten(false);
+            return;
+        }
+    }
+    for (const StoredLevel& level : levels)
+        level.blocks[k].Reset();
+    ShowStats(&currentBoard->records.levels[0][k]);
+}
+
+void RecordsDialog::OnClearAll(wxCommandEvent&)
+{
+    if (!Confirm("Are you sure you want to clear ALL records?", wxICON_WARNING))
+        return;
+    const std::vector<StoredLevel> levels = StoredLevels(*currentBoard);
+    std::vector<bool> played;
+    std::unique_ptr<ReportFile> file = OpenReportFile("");
+    for (const StoredLevel& level : levels)
+        played.push_back(ArchiveLevel(file.get(), level.blocks, level.title, level.size));
+    if (!CloseReportFile(std::move(file))) {
+        ReportNotWritten(false);
+        return;
+    }
+    for (size_t i = 0; i < levels.size(); i++)
+        if (played[i])
+            for (int k = 0; k < CombinationCount; k++)
+                levels[i].blocks[k].Reset();
+    ShowStats(&currentBoard->records.levels[0][0]);
+}
+
+void RecordsDialog::OnSaveBest(wxCommandEvent&)
+{
+    std::unique_ptr<ReportFile> file = OpenReportFile(nullptr);
+    if (!file) {
+        ReportNotWritten(true);
+        return;
+    }
+    for (const StoredLevel& level : StoredLevels(*currentBoard))
+        WriteBestLevel(file.get(), level.blocks, level.title, level.size);
+    if (!CloseReportFile(std::move(file)))
+        ReportNotWritten(true);
 }

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -17,11 +21,14 @@
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 
+#include "engine/paths.h"
+#include "engine/services.h"
 #include "engine/square_board.h"
 #include "game_runner.h"
 #include "gui_support.h"
 #include "records/record_lines.h"
 #include "records/records_dialog.h"
+#include "records/reports.h"
 #include "unit/records_support.h"
 #include "unit/test_support.h"
 #include "window/images.h"
@@ -653,6 +660,407 @@ TEST_F(RecordsDialogTest, BuildingDoesNotLookBlocksUp)
     SelectTab(dlg, 0);
     EXPECT_NE(board->records.lastFound, nullptr);
     EXPECT_FALSE(dlg.tables[0].recordsPanel->IsShown());
+}
+
+// What a confirmation asked, and how often.
+struct Asked {
+    int count = 0;
+    std::string message;
+    std::string caption;
+    long style = 0;
+};
+
+// Answers a message box, if one comes, and keeps what it asked.
+class AnswerMessage : public wxExpectModalBase<wxMessageDialog, AnswerMessage> {
+public:
+    AnswerMessage(int answer, Asked* asked) : answer_(answer), asked_(asked) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        asked_->count++;
+        asked_->message = dlg->GetMessage().utf8_string();
+        asked_->caption = dlg->GetCaption().utf8_string();
+        asked_->style = dlg->GetMessageDialogStyle();
+        return answer_;
+    }
+
+private:
+    int answer_;
+    Asked* asked_;
+};
+
+class ClearingTest : public RecordsDialogTest {
+protected:
+    void SetUp() override
+    {
+        RecordsDialogTest::SetUp();
+        std::filesystem::remove_all(UserDataDir());
+        MakeDirectories(UserDataDir());
+        told.clear();
+        oldMessage = showMessageHook;
+        showMessageHook = [](const std::string& caption, const std::string& text) {
+            told.push_back(caption + "|" + text);
+        };
+        layout = LevelSize{20, 20, 80};
+        ASSERT_GE(AddLayout(board->layoutNames, layout), 0);
+    }
+    void TearDown() override
+    {
+        showMessageHook = oldMessage;
+        std::filesystem::remove_all(UserDataDir());
+        RecordsDialogTest::TearDown();
+    }
+
+    // Presses a button, answering a question with answer if one is asked.
+    Asked Press(RecordsDialog& dlg, int id, int answer = wxID_YES)
+    {
+        Asked asked;
+        wxButton* button = dlg.buttons[id - RecordsDialog::IdClear];
+        wxTEST_DIALOG(
+            {
+                wxCommandEvent ev(wxEVT_BUTTON, id);
+                ev.SetEventObject(button);
+                button->ProcessWindowEvent(ev);
+            },
+            AnswerMessage(answer, &asked).Optional());
+        return asked;
+    }
+
+    static std::string Read(bool best)
+    {
+        std::ifstream in(ReportPath(best), std::ios::binary);
+        if (!in)
+            return "(no file)";
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // A report written afresh by the report writers.
+    static std::string Written(const char* field, const std::function<void(ReportFile*)>& body)
+    {
+        const bool best = field == nullptr;
+        std::filesystem::remove(ReportPath(best));
+        std::unique_ptr<ReportFile> file = OpenReportFile(field);
+        body(file.get());
+        CloseReportFile(std::move(file));
+        const std::string text = Read(best);
+        std::filesystem::remove(ReportPath(best));
+        return text;
+    }
+
+    // A block of the saved layout, by combination.
+    GameStats& Layout(int k = 0) { return board->records.FindGameStats(LevelCustom, layout, false, false, false)[k]; }
+    // Files wins as if played on a level of this size.
+    void WinOn(GameStats& s, const LevelSize& size, int timeMs, int threeBV)
+    {
+        board->currentSize = size;
+        Win(s, timeMs, threeBV);
+        board->currentSize = board->beginnerSize;
+    }
+    static bool Empty(const GameStats& s) { return s.played == 0 && s.won == 0 && s.bestTimes[0].IsEmpty(); }
+
+    LevelSize layout;
+    static inline std::vector<std::string> told;
+    void (*oldMessage)(const std::string&, const std::string&) = nullptr;
+};
+
+TEST_F(ClearingTest, ClearAsksThenArchivesAndEmptiesTheBlock)
+{
+    GameStats& s = Block();
+    Win(s, 12345, 30);
+    Win(s, 20000, 25);
+    Lose(s, 17);
+    Win(Block(0, 1), 9000, 11);
+    const GameStats before = s;
+    const GameStats otherBefore = Block(0, 1);
+    RecordsDialog dlg(&s, LevelBeginner, PageCode(0));
+
+    Asked asked = Press(dlg, RecordsDialog::IdClear, wxID_NO);
+    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.caption, "Confirm");
+    EXPECT_EQ(asked.message, "Are you sure you want to clear these records?");
+    EXPECT_TRUE(asked.style & wxICON_QUESTION);
+    EXPECT_TRUE(asked.style & wxYES_NO);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(Read(false), "(no file)");
+
+    asked = Press(dlg, RecordsDialog::IdClear, wxID_YES);
+    EXPECT_EQ(asked.count, 1);
+    const std::string archive = Read(false);
+    EXPECT_EQ(archive, Written("Beginner Clear", [&](ReportFile* f) {
+                  WriteRecordsSection(before, f, nullptr, board->beginnerSize);
+              }));
+    EXPECT_EQ(archive.rfind("Square field Beginner Clear records as at 2009-05-17\n", 0), 0u) << archive;
+    EXPECT_EQ(Read(true), "(no file)");
+    GameStats empty;
+    empty.firstWinDate = before.firstWinDate;
+    EXPECT_EQ(s, empty);
+    EXPECT_EQ(Block(0, 1), otherBefore);
+    EXPECT_FALSE(dlg.tables[0].recordsPanel->IsShown());
+    EXPECT_TRUE(dlg.tables[0].noWinsPanel->IsShown());
+}
+
+TEST_F(ClearingTest, ClearWithLossesOnlyWritesNothing)
+{
+    GameStats& s = Block();
+    Lose(s, 17);
+    Lose(s, 20);
+    RecordsDialog dlg(&s, LevelBeginner, PageCode(2));
+    ASSERT_TRUE(dlg.statsPanel->IsShown());
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClear).count, 1);
+    EXPECT_EQ(Read(false), "(no file)");
+    EXPECT_TRUE(Empty(s));
+    EXPECT_FALSE(dlg.statsPanel->IsShown());
+    EXPECT_TRUE(dlg.noGamesPanel->IsShown());
+}
+
+TEST_F(ClearingTest, NothingToClearAsksNothing)
+{
+    // One-click wonders alone are no records.
+    Block(0, 0).oneClickWonders = 2;
+    Block(0, 3).oneClickWonders = 1;
+    Win(Block(1, 0), 30000, 50);  // another level, another combination
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    for (int id : {RecordsDialog::IdClear, RecordsDialog::IdClearGame}) {
+        EXPECT_EQ(Press(dlg, id).count, 0) << id;
+        EXPECT_EQ(Block(0, 0).oneClickWonders, 2) << id;
+    }
+    Click(dlg.perimeterBox, true);
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClearOption).count, 0);
+    EXPECT_EQ(Block(0, 3).oneClickWonders, 1);
+    Choose(dlg, 2);
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClearGame).count, 0);
+    EXPECT_EQ(Read(false), "(no file)");
+    EXPECT_EQ(Block(1, 0).won, 1);
+}
+
+TEST_F(ClearingTest, ClearGameOnASavedLayout)
+{
+    WinOn(Layout(0), layout, 40000, 120);
+    WinOn(Layout(0), layout, 50000, 100);
+    WinOn(Layout(2), layout, 60000, 90);
+    board->currentSize = layout;
+    Lose(Layout(5), 70);
+    board->currentSize = board->beginnerSize;
+    Win(Block(), 9000, 20);
+    GameStats before[CombinationCount];
+    for (int k = 0; k < CombinationCount; k++)
+        before[k] = Layout(k);
+    const GameStats beginner = Block();
+
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    Choose(dlg, 3);
+    ASSERT_EQ(dlg.levelId, LevelCustom);
+    Asked asked = Press(dlg, RecordsDialog::IdClearGame, wxID_NO);
+    EXPECT_EQ(asked.message, "Are you sure you want to clear all the Custom records?");
+    EXPECT_TRUE(asked.style & wxICON_QUESTION);
+    EXPECT_EQ(Layout(0), before[0]);
+    EXPECT_EQ(Read(false), "(no file)");
+
+    asked = Press(dlg, RecordsDialog::IdClearGame, wxID_YES);
+    EXPECT_EQ(asked.count, 1);
+    const std::string archive = Read(false);
+    EXPECT_EQ(archive.rfind("Square field Custom (20 x 20, 80 mines) records as at 2009-05-17\n", 0), 0u)
+        << archive;
+    EXPECT_EQ(archive, Written("Custom (20 x 20, 80 mines)", [&](ReportFile* f) {
+                  for (int k = 0; k < CombinationCount; k++)
+                      WriteRecordsSection(before[k], f, combinationNames[k], layout);
+              }));
+    for (int k = 0; k < CombinationCount; k++)
+        EXPECT_TRUE(Empty(Layout(k))) << k;
+    EXPECT_EQ(Block(), beginner);
+    EXPECT_FALSE(dlg.tables[0].recordsPanel->IsShown());
+}
+
+TEST_F(ClearingTest, ClearOptionAcrossLevelsAndLayouts)
+{
+    const int k = 1;  // Clear (auto-mark)
+    Lose(Block(0, k), 15);
+    Block(1, k).oneClickWonders = 4;
+    WinOn(Block(2, k), board->expertSize, 100000, 200);
+    WinOn(Block(2, k), board->expertSize, 90000, 210);
+    WinOn(Layout(k), layout, 40000, 120);
+    Win(Block(0, 0), 9000, 20);
+    const GameStats expert = Block(2, k), custom = Layout(k), beginner = Block(0, 0);
+
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    Click(dlg.autoMarkBox, true);
+    Asked asked = Press(dlg, RecordsDialog::IdClearOption, wxID_NO);
+    EXPECT_EQ(asked.message, "Are you sure you want to clear all the Clear (auto-mark) records?");
+    EXPECT_TRUE(asked.style & wxICON_QUESTION);
+    EXPECT_EQ(Block(2, k), expert);
+    EXPECT_EQ(Block(0, k).played, 1);
+
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClearOption, wxID_YES).count, 1);
+    const std::string archive = Read(false);
+    EXPECT_EQ(archive.rfind("Square field Clear (auto-mark) records as at 2009-05-17\n", 0), 0u) << archive;
+    EXPECT_NE(archive.find("\nExpert\n------\n\n"), std::string::npos) << archive;
+    EXPECT_NE(archive.find("\nCustom (20 x 20, 80 mines)\n--------------------------\n\n"), std::string::npos);
+    EXPECT_EQ(archive.find("Beginner"), std::string::npos) << archive;
+    EXPECT_EQ(archive, Written("Clear (auto-mark)", [&](ReportFile* f) {
+                  WriteRecordsSection(expert, f, "Expert", board->expertSize);
+                  WriteRecordsSection(custom, f, "Custom (20 x 20, 80 mines)", layout);
+              }));
+    for (int level = 0; level < 3; level++)
+        EXPECT_TRUE(Empty(Block(level, k))) << level;
+    EXPECT_EQ(Block(1, k).oneClickWonders, 0);
+    EXPECT_TRUE(Empty(Layout(k)));
+    EXPECT_EQ(Block(0, 0), beginner);
+}
+
+TEST_F(ClearingTest, ClearAll)
+{
+    Win(Block(0, 0), 9000, 20);
+    Lose(Block(0, 4), 20);
+    Lose(Block(1, 2), 30);
+    WinOn(Block(2, 3), board->expertSize, 100000, 200);
+    WinOn(Layout(5), layout, 40000, 120);
+    // A level without records keeps its one-click wonders.
+    const LevelSize other{12, 12, 20};
+    ASSERT_GE(AddLayout(board->layoutNames, other), 0);
+    board->records.FindGameStats(LevelCustom, other, false, false, false)->oneClickWonders = 3;
+    RecordsStore copy;
+    for (int level = 0; level < 3; level++)
+        for (int k = 0; k < CombinationCount; k++)
+            copy.levels[level][k] = Block(level, k);
+    GameStats layoutCopy[CombinationCount];
+    for (int k = 0; k < CombinationCount; k++)
+        layoutCopy[k] = Layout(k);
+
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    Asked asked = Press(dlg, RecordsDialog::IdClearAll, wxID_NO);
+    EXPECT_EQ(asked.caption, "Confirm");
+    EXPECT_EQ(asked.message, "Are you sure you want to clear ALL records?");
+    EXPECT_TRUE(asked.style & wxICON_WARNING);
+    EXPECT_EQ(Block(0, 0), copy.levels[0][0]);
+    EXPECT_EQ(Read(false), "(no file)");
+
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClearAll, wxID_YES).count, 1);
+    const std::string archive = Read(false);
+    EXPECT_EQ(archive, Written("", [&](ReportFile* f) {
+                  ArchiveLevel(f, copy.levels[0], "Beginner", board->beginnerSize);
+                  ArchiveLevel(f, copy.levels[1], "Intermediate", board->intermediateSize);
+                  ArchiveLevel(f, copy.levels[2], "Expert", board->expertSize);
+                  // The saved layouts, newest first; the newest has no records.
+                  ArchiveLevel(f, layoutCopy, "Custom (20 x 20, 80 mines)", layout);
+              }));
+    EXPECT_EQ(archive.rfind("Square field records as at 2009-05-17\n", 0), 0u) << archive;
+    for (const char* part : {"\nBeginner\n--------\n\nClear\n-----\n", "\nExpert\n------\n\nPerimeter\n---------\n",
+                             "\nCustom (20 x 20, 80 mines)\n--------------------------\n\nPerimeter (auto-open)\n"})
+        EXPECT_NE(archive.find(part), std::string::npos) << part << "\n" << archive;
+    EXPECT_EQ(archive.find("Intermediate"), std::string::npos) << archive;
+    for (int level = 0; level < 3; level++)
+        for (int k = 0; k < CombinationCount; k++)
+            EXPECT_TRUE(Empty(Block(level, k))) << level << "," << k;
+    EXPECT_TRUE(Empty(Layout(5)));
+    EXPECT_EQ(board->records.FindGameStats(LevelCustom, other, false, false, false)->oneClickWonders, 3);
+    EXPECT_TRUE(dlg.tables[0].noWinsPanel->IsShown());
+}
+
+TEST_F(ClearingTest, ClearAllAndSaveBestWithNothingToWrite)
+{
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdClearAll).count, 1);
+    EXPECT_EQ(Read(false), "Square field records as at 2009-05-17\n"
+                           "=====================================\n\n" +
+                               std::string(78, '-') + "\n\n\n");
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdSaveBest).count, 0);
+    EXPECT_EQ(Read(true), "Square field best records as at 2009-05-17\n"
+                          "==========================================\n\n" +
+                              std::string(78, '-') + "\n\n\n");
+}
+
+TEST_F(ClearingTest, SaveBestWritesEveryLevelAndChangesNothing)
+{
+    Win(Block(0, 0), 9000, 20);
+    Win(Block(0, 0), 8000, 16);
+    Lose(Block(1, 0), 30);
+    WinOn(Block(2, 3), board->expertSize, 100000, 200);
+    WinOn(Layout(5), layout, 40000, 120);
+    RecordsStore copy;
+    for (int level = 0; level < 3; level++)
+        for (int k = 0; k < CombinationCount; k++)
+            copy.levels[level][k] = Block(level, k);
+    GameStats layoutCopy[CombinationCount];
+    for (int k = 0; k < CombinationCount; k++)
+        layoutCopy[k] = Layout(k);
+
+    RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+    EXPECT_EQ(Press(dlg, RecordsDialog::IdSaveBest).count, 0);
+    const std::string best = Read(true);
+    EXPECT_EQ(best, Written(nullptr, [&](ReportFile* f) {
+                  WriteBestLevel(f, copy.levels[0], "Beginner", board->beginnerSize);
+                  WriteBestLevel(f, copy.levels[1], "Intermediate", board->intermediateSize);
+                  WriteBestLevel(f, copy.levels[2], "Expert", board->expertSize);
+                  WriteBestLevel(f, layoutCopy, "Custom (20 x 20, 80 mines)", layout);
+              }));
+    EXPECT_NE(best.find("\nCustom (20 x 20, 80 mines)\n"), std::string::npos) << best;
+    EXPECT_EQ(Read(false), "(no file)");
+    for (int level = 0; level < 3; level++)
+        for (int k = 0; k < CombinationCount; k++)
+            EXPECT_EQ(Block(level, k), copy.levels[level][k]);
+    EXPECT_TRUE(dlg.tables[0].recordsPanel->IsShown());
+}
+
+TEST_F(ClearingTest, AnArchiveThatCannotBeWrittenKeepsTheRecords)
+{
+    Win(Block(0, 0), 9000, 20);
+    Win(Block(0, 1), 9000, 20);
+    WinOn(Layout(1), layout, 40000, 120);
+    RecordsStore copy;
+    for (int level = 0; level < 3; level++)
+        for (int k = 0; k < CombinationCount; k++)
+            copy.levels[level][k] = Block(level, k);
+    const GameStats layoutBlock = Layout(1);
+
+    struct Obstacle {
+        const char* what;
+        std::function<bool()> make;  // false: not possible here
+    };
+    const std::string data = UserDataDir();
+    const Obstacle obstacles[] = {
+        {"the archive's name is taken by a directory",
+         [&] { return std::filesystem::create_directory(ReportPath(false)); }},
+        {"the archive is a device that takes nothing",
+         [&] {
+             std::filesystem::create_symlink("/dev/full", ReportPath(false));
+             return std::filesystem::exists("/dev/full");
+         }},
+        {"the data directory is read-only",
+         [&] {
+             std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             // The superuser writes anyway.
+             std::FILE* probe = std::fopen((data + "/probe").c_str(), "w");
+             if (probe)
+                 std::fclose(probe);
+             return probe == nullptr;
+         }},
+    };
+    for (const Obstacle& o : obstacles) {
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(data);
+        MakeDirectories(data);
+        if (!o.make())
+            continue;
+        RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+        Choose(dlg, 0);
+        for (int id : {RecordsDialog::IdClear, RecordsDialog::IdClearGame, RecordsDialog::IdClearOption,
+                       RecordsDialog::IdClearAll}) {
+            told.clear();
+            if (id == RecordsDialog::IdClearOption)
+                Click(dlg.autoMarkBox, true);
+            EXPECT_EQ(Press(dlg, id).count, 1) << o.what << " " << id;
+            ASSERT_EQ(told.size(), 1u) << o.what << " " << id;
+            EXPECT_EQ(told[0], "Clear|The records could not be archived in \"" + ReportPath(false) +
+                                   "\", so they were not cleared.");
+            for (int level = 0; level < 3; level++)
+                for (int k = 0; k < CombinationCount; k++)
+                    EXPECT_EQ(Block(level, k), copy.levels[level][k]) << o.what << " " << id;
+            EXPECT_EQ(Layout(1), layoutBlock) << o.what << " " << id;
+        }
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    }
 }
 
 // What a window shows, read from the window itself: the toolkit may keep
