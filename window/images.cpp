@@ -1,6 +1,7 @@
 #include "window/images.h"
 
 #include "engine/strips.h"
+#include "window/digit_display.h"
 
 #include "cell_icons.xpm"
 #include "faces.xpm"
@@ -57,6 +58,7 @@ void ReleasePictures()
     Release(trackingIcons);
     Release(clearingIcons);
     Release(cellIcons);
+    DigitDisplay::ReleaseImages();
 }
 
 wxIcon ProgramIcon()
