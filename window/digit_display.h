@@ -26,10 +26,13 @@ public:
     // Frees the digit pictures shared by every display.
     static void ReleaseImages();
 
+    // Takes no keyboard focus.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
 protected:
     wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
     wxSize DoGetBestSize() const override;
-    bool AcceptsFocus() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);

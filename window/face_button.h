@@ -19,11 +19,13 @@ public:
     // Drawn pressed: the left button went down here and the pointer is over it.
     bool pressed = false;
 
+    // Takes no keyboard focus.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
 protected:
     wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
     wxSize DoGetBestSize() const override { return wxSize(24, 24); }
-    bool AcceptsFocus() const override { return false; }
-    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);

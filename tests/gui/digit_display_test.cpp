@@ -10,9 +10,11 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 
 #include "game_runner.h"
 #include "window/digit_display.h"
+#include "window/face_button.h"
 
 namespace {
 
@@ -271,6 +273,55 @@ TEST_F(DisplayTest, RedrawsOnlyWhenValueOrFormatChanges)
     // An out-of-range value is kept as given.
     large->SetValue(1000, false);
     EXPECT_EQ(large->digitValue, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The face button's clicks and pressed look.
+TEST(FaceButton, LeftClickRightPressAndPressedLook)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "face");
+    wxPanel* parent = new wxPanel(frame);
+    FaceButton* face = new FaceButton(parent);
+    int clicks = 0, rightPresses = 0;
+    parent->Bind(wxEVT_BUTTON, [&clicks](wxCommandEvent& e) { clicks += e.GetId() == FaceButtonId; });
+    parent->Bind(faceClickEventType, [&rightPresses](wxCommandEvent& e) { rightPresses += e.GetId() == FaceButtonId; });
+    frame->Show();
+    PumpEvents(50);
+    EXPECT_EQ(face->GetSize(), wxSize(24, 24));
+    EXPECT_FALSE(face->AcceptsFocus());
+
+    auto send = [face](wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(face);
+        face->ProcessWindowEvent(event);
+    };
+    // Pressed while the button is held over it; a release outside clicks nothing.
+    send(wxEVT_LEFT_DOWN, 12, 12);
+    EXPECT_TRUE(face->pressed);
+    send(wxEVT_MOTION, 40, 12);
+    EXPECT_FALSE(face->pressed);
+    send(wxEVT_MOTION, 5, 5);
+    EXPECT_TRUE(face->pressed);
+    send(wxEVT_MOTION, 30, 30);
+    send(wxEVT_LEFT_UP, 30, 30);
+    EXPECT_FALSE(face->pressed);
+    EXPECT_EQ(clicks, 0);
+    // A press and a release on the face: one click.
+    send(wxEVT_LEFT_DOWN, 12, 12);
+    send(wxEVT_LEFT_UP, 12, 12);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(face->pressed);
+    // A right press is the face's own event and never presses the button.
+    send(wxEVT_RIGHT_DOWN, 12, 12);
+    EXPECT_EQ(rightPresses, 1);
+    EXPECT_FALSE(face->pressed);
+    EXPECT_EQ(clicks, 1);
+    frame->Destroy();
+    PumpEvents(10);
 }
 
 }  // namespace

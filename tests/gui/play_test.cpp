@@ -1,6 +1,7 @@
 // Whole games played with real mouse clicks on the real window.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,12 @@ protected:
         return off;
     }
 
+    // Leaves a picture of the window for people to look at.
+    void Save(const std::string& name)
+    {
+        GrabFrame(game->frame).SaveFile(wxString::FromUTF8(PictureDir() + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    }
+
     int OpenCells() const
     {
         int open = 0;
@@ -117,6 +124,7 @@ TEST_F(PlayTest, AGameWonWithTheMouse)
     ASSERT_TRUE(WaitFor([&] { return board->GetState() == 1; }));
     EXPECT_GT(OpenCells(), 1);
     EXPECT_EQ(BoardPixelsOff(), 0);
+    Save("play-opened");
     EXPECT_EQ(panel->rightCounter->digitValue, board->safeClosed);
     EXPECT_EQ(panel->leftCounter->digitValue, 10);
 
@@ -140,6 +148,7 @@ TEST_F(PlayTest, AGameWonWithTheMouse)
     EXPECT_FALSE(panel->rateText->GetLabel().empty());
     EXPECT_FALSE(panel->totalEfficiencyText->GetLabel().empty());
     EXPECT_EQ(BoardPixelsOff(), 0);
+    Save("play-won");
 }
 
 TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
@@ -155,6 +164,7 @@ TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
     ASSERT_TRUE(WaitFor([&] { return panel->paused; }));
     EXPECT_EQ(panel->faceButton->face, FacePaused);
     EXPECT_EQ(BoardPixelsOff(), 0);
+    Save("play-paused");
     const int open = OpenCells();
     ClickCell(board->GridAt(8, 8));
     EXPECT_EQ(OpenCells(), open);  // ignored while paused
@@ -174,6 +184,7 @@ TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
     EXPECT_EQ(board->endState, 2);
     EXPECT_EQ(panel->faceButton->face, FaceLost);
     EXPECT_EQ(BoardPixelsOff(), 0);
+    Save("play-lost");
 }
 
 }  // namespace
