@@ -16,6 +16,7 @@
 #include "engine/settings.h"
 #include "engine/square_board.h"
 #include "engine/strips.h"
+#include "window/custom_size_dialog.h"
 #include "window/game_panel.h"
 #include "window/images.h"
 #include "window/main_frame.h"
@@ -172,6 +173,8 @@ bool GameApp::OnInit()
     std::setlocale(LC_NUMERIC, "C");
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     MakeDirectories(UserDataDir());
+    runCustomSizeDialog = RunCustomSizeDialog;
+    confirmHook = ConfirmWithMessageBox;
 
     showMessageHook = ShowMessageBox;
     bitmapsEnabled = true;

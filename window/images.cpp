@@ -1,5 +1,7 @@
 #include "window/images.h"
 
+#include "engine/cell_images.h"
+
 #include "engine/strips.h"
 #include "window/digit_display.h"
 
@@ -11,7 +13,11 @@
 
 wxBitmap toolBitmaps[14];
 wxBitmap faceBitmaps[6];
-
+wxBitmap startIcons[2][3];
+wxBitmap finishIcons[4];
+wxBitmap counterIcons[2][3];
+wxBitmap trackingIcons[2];
+wxBitmap clearingIcons[2];
 
 void CutPictures()
 {

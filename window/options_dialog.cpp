@@ -8,7 +8,7 @@
 
 #include "engine/board.h"
 #include "engine/settings.h"
-#include "window/option_icons.h"
+#include "window/images.h"
 
 wxBEGIN_EVENT_TABLE(OptionsDialog, wxDialog)
     EVT_RADIOBOX(OptionsDialog::IdStart, OptionsDialog::OnStartChange)

@@ -8,7 +8,7 @@
 #include "engine/hexagon_board.h"
 #include "engine/square_board.h"
 #include "unit/test_support.h"
-#include "window/option_icons.h"
+#include "window/images.h"
 #include "window/options_dialog.h"
 
 namespace {

@@ -31,18 +31,11 @@ int ListLength(const Cell* cell)
     return n;
 }
 
-// The cell under a pixel of the cell area, or null: the bounds check, the
-// style's mapping and the grid check.
+// The cell under a pixel of the cell area, or null.
 const Cell* CellAt(const Board& board, int x, int y)
 {
-    int w = 0, h = 0;
-    board.PixelSize(&w, &h);
-    if (x < 0 || y < 0 || x >= w || y >= h)
-        return nullptr;
-    board.PixelToCell(x, y);
-    if (x < 0 || x >= board.columns || y < 0 || y >= board.rows)
-        return nullptr;
-    return board.GridAt(x, y);
+    Cell* cell = nullptr;
+    return board.HitTest(x, y, &cell) ? cell : nullptr;
 }
 
 template <class Style>

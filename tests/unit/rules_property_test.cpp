@@ -1,4 +1,5 @@
 // Seeded random games over every combination of the rules' settings.
+#include "engine/hexagon_board.h"
 #include "engine/square_board.h"
 #include "play_support.h"
 
@@ -54,7 +55,7 @@ protected:
     }
 };
 
-using Styles = ::testing::Types<SquareBoard>;
+using Styles = ::testing::Types<SquareBoard, HexagonBoard, HexagonalBoard>;
 TYPED_TEST_SUITE(RulesProperty, Styles);
 
 TYPED_TEST(RulesProperty, NoStartRule) { this->PlayAll(0); }
