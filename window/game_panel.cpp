@@ -13,6 +13,7 @@
 
 #include "engine/board.h"
 #include "engine/settings.h"
+#include "records/records_store.h"
 #include "window/digit_display.h"
 #include "window/face_button.h"
 #include "window/main_frame.h"
@@ -22,11 +23,6 @@ namespace {
 NullPanel noPanel;
 
 void NoHints(Board&) {}
-void NoRecords(Board&) {}
-bool NoSavedLayout(const Board&)
-{
-    return false;
-}
 
 wxStaticText* MakeText(wxWindow* parent, const char* label, long style)
 {
@@ -43,8 +39,6 @@ void SetText(wxStaticText* text, const wxString& label)
 }  // namespace
 
 void (*countHintsHook)(Board&) = NoHints;
-void (*recordGameResultHook)(Board&) = NoRecords;
-bool (*savedLayoutHook)(const Board&) = NoSavedLayout;
 
 GamePanel* TheGamePanel()
 {
@@ -407,7 +401,7 @@ void GamePanel::AfterMove(int result)
     ShowStats(true);
     Flush();
     if (optGame == 0 && !board->sameGame && helpUsed <= 1)
-        recordGameResultHook(*board);
+        RecordGameResult(*board);
 }
 
 void GamePanel::ShowIdleFace()
@@ -417,7 +411,7 @@ void GamePanel::ShowIdleFace()
         return;
     const bool help = board->GetState() == 0 ? optClues <= 1 : helpUsed <= 1;
     const bool counts = optGame == 0 && !board->sameGame && !(optAutoMark && optAutoOpen) && board->levelId > 10 &&
-                        (board->levelId != LevelCustom || savedLayoutHook(*board)) && help;
+                        (board->levelId != LevelCustom || FindLayout(board->layoutNames, board->currentSize) != -1) && help;
     faceButton->SetFace(counts ? FaceIdle : FaceIdleNotCounted);
 }
 

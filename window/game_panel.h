@@ -130,10 +130,6 @@ GamePanel* TheGamePanel();
 // Ids of the panel's own parts.
 constexpr int GameTimerId = 1001;
 
-// Services of parts of the game still to come; they do nothing until then.
-// Runs the hint solver after a move that changed a cell.
+// Runs the hint solver after a move that changed a cell; does nothing until
+// the solver is there.
 extern void (*countHintsHook)(Board& board);
-// Files a finished game in the board's records.
-extern void (*recordGameResultHook)(Board& board);
-// Whether the board's Custom size is one of its saved layouts.
-extern bool (*savedLayoutHook)(const Board& board);

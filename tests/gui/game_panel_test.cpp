@@ -18,6 +18,7 @@
 #include "engine/settings.h"
 #include "engine/square_board.h"
 #include "game_runner.h"
+#include "records/texts.h"
 #include "window/digit_display.h"
 #include "window/face_button.h"
 #include "window/game_panel.h"
@@ -340,15 +341,16 @@ TEST_F(PanelTest, IdleFaceTellsWhetherTheGameCounts)
         {0, false, false, false, LevelBeginner, false, true, 2, 1, FaceIdle},
         {0, false, false, false, LevelBeginner, false, true, 0, 2, FaceIdleNotCounted},
     };
-    static bool savedLayout = false;
-    savedLayoutHook = [](const Board&) { return savedLayout; };
+    board->currentSize = {12, 7, 11};
     for (const auto& c : cases) {
         optGame = c.game;
         board->sameGame = c.same;
         optAutoMark = c.autoMark;
         optAutoOpen = c.autoOpen;
         board->levelId = c.level;
-        savedLayout = c.saved;
+        board->layoutNames.clear();
+        if (c.saved)
+            board->layoutNames.push_back(LevelText(board->currentSize, true));
         board->started = c.running;
         board->endState = 0;
         optClues = c.clues;
@@ -363,7 +365,7 @@ TEST_F(PanelTest, IdleFaceTellsWhetherTheGameCounts)
     panel->faceButton->SetFace(FaceWon);
     panel->ShowIdleFace();
     EXPECT_EQ(panel->faceButton->face, FaceWon);
-    savedLayoutHook = [](const Board&) { return false; };
+    board->layoutNames.clear();
     board->started = false;
     board->endState = 0;
     board->levelId = LevelBeginner;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/board.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "records/records_store.h"
 #include "game_runner.h"
 #include "window/digit_display.h"
 #include "window/face_button.h"
@@ -33,11 +35,13 @@ protected:
         panel = TheGamePanel();
         ASSERT_NE(panel, nullptr);
         board = currentBoard;
+        savedAnnounce = announceRecordHook;
         game->frame->Raise();
         PumpEvents(200);
     }
     void TearDown() override
     {
+        announceRecordHook = savedAnnounce;
         game.reset();
         ResetSettings();
     }
@@ -112,10 +116,16 @@ protected:
     GamePanel* panel = nullptr;
     Board* board = nullptr;
     wxUIActionSimulator sim;
+    void (*savedAnnounce)(GameStats&, int, int) = nullptr;
 };
+
+// Records announced while a test runs: level id and places taken.
+std::vector<std::pair<int, int>> announced;
 
 TEST_F(PlayTest, AGameWonWithTheMouse)
 {
+    announced.clear();
+    announceRecordHook = [](GameStats&, int levelId, int result) { announced.push_back({levelId, result}); };
     // The first click opens an empty area.
     optStart = 2;
     SeedRand(2024);
@@ -149,6 +159,14 @@ TEST_F(PlayTest, AGameWonWithTheMouse)
     EXPECT_FALSE(panel->totalEfficiencyText->GetLabel().empty());
     EXPECT_EQ(BoardPixelsOff(), 0);
     Save("play-won");
+    // The first win of the level takes first place in both tables.
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].first, LevelBeginner);
+    EXPECT_EQ(announced[0].second, 0);
+    const GameStats* stats = board->records.FindGameStats(LevelBeginner, board->currentSize, false, false, false);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->won, 1);
+    EXPECT_EQ(stats->played, 1);
 }
 
 TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
@@ -185,6 +203,11 @@ TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
     EXPECT_EQ(panel->faceButton->face, FaceLost);
     EXPECT_EQ(BoardPixelsOff(), 0);
     Save("play-lost");
+    // The loss is filed.
+    const GameStats* stats = board->records.FindGameStats(LevelBeginner, board->currentSize, false, false, false);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->played, 1);
+    EXPECT_EQ(stats->won, 0);
 }
 
 }  // namespace
