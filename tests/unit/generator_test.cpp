@@ -34,8 +34,13 @@ std::string CountFault(const Board& b)
 // and random sizes: the board is left as a new game left it, the start is
 // free of mines, and the solver finishes the layout from the start without
 // moving a mine.
-TEST_F(GeneratorTest, GeneratedLayoutsAreSolvable)
+template <class Style>
+class GenerationSweep : public BoardFixture<Style> {};
+TYPED_TEST_SUITE(GenerationSweep, PropertyStyles);
+
+TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
 {
+    Board* board = this->board.get();
     struct Rules {
         int game, start;
         bool wrap;
@@ -53,11 +58,11 @@ TEST_F(GeneratorTest, GeneratedLayoutsAreSolvable)
                 optLogical = true;
                 optWraparound = r.wrap;
                 if (size.level) {
-                    Layout(9, 9, 10);
+                    this->Layout(9, 9, 10);
                     board->NewGame(size.level);
                 } else {
                     const int w = 5 + Rand() % 20, h = 5 + Rand() % 15;
-                    Layout(w, h, w * h * (8 + Rand() % 18) / 100);
+                    this->Layout(w, h, w * h * (8 + Rand() % 18) / 100);
                 }
                 board->RelinkPerimeter();
                 board->NewGame(LevelNewGame);

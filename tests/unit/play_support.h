@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/square_board.h"
 #include "test_support.h"
+
+// The board styles the property tests run on.
+using PropertyStyles = ::testing::Types<SquareBoard>;
 
 // Checks the layout and the counters against the cells; the first fault
 // found is returned as text, "" when everything holds.

@@ -59,8 +59,7 @@ protected:
     }
 };
 
-using Styles = ::testing::Types<SquareBoard>;
-TYPED_TEST_SUITE(RulesProperty, Styles);
+TYPED_TEST_SUITE(RulesProperty, PropertyStyles);
 
 TYPED_TEST(RulesProperty, NoStartRule) { this->PlayAll(0, 0); }
 TYPED_TEST(RulesProperty, Displace) { this->PlayAll(1, 0); }

@@ -272,10 +272,12 @@ TEST_F(SolverTest, DisplacementDropsHints)
 
 // Many seeded games with hints after every move: whatever the solver
 // shows is true of the layout, and it leaves its store in order.
-class SoundnessTest : public SolverTest {
+template <class Style>
+class SoundnessTest : public BoardFixture<Style> {
 protected:
     void Play(int firstSeed, int count)
     {
+        Board* board = this->board.get();
         int games = 0, hinted = 0;
         for (int seed = firstSeed; seed < firstSeed + count; seed++) {
             SeedRand(seed);
@@ -289,9 +291,9 @@ protected:
             optWraparound = Rand() % 2;
             optFinish = 1;
             const int w = 5 + Rand() % 20, h = 5 + Rand() % 12;
-            Layout(w, h, w * h * (10 + Rand() % 15) / 100);
+            this->Layout(w, h, w * h * (10 + Rand() % 15) / 100);
             board->RelinkPerimeter();
-            const std::string fault = PlayRandomGame(*board, panel, 300, [&](int) {
+            const std::string fault = PlayRandomGame(*board, this->panel, 300, [&](int) {
                 board->CountHints();
                 hinted += board->hintCount > 0;
                 return SolverFault(*board);
@@ -306,9 +308,10 @@ protected:
     }
 };
 
-TEST_F(SoundnessTest, Seeds0To99) { Play(0, 100); }
-TEST_F(SoundnessTest, Seeds100To199) { Play(100, 100); }
-TEST_F(SoundnessTest, Seeds200To299) { Play(200, 100); }
-TEST_F(SoundnessTest, Seeds300To399) { Play(300, 100); }
+TYPED_TEST_SUITE(SoundnessTest, PropertyStyles);
+TYPED_TEST(SoundnessTest, Seeds0To99) { this->Play(0, 100); }
+TYPED_TEST(SoundnessTest, Seeds100To199) { this->Play(100, 100); }
+TYPED_TEST(SoundnessTest, Seeds200To299) { this->Play(200, 100); }
+TYPED_TEST(SoundnessTest, Seeds300To399) { this->Play(300, 100); }
 
 }  // namespace
