@@ -29,5 +29,16 @@ test: deps build-test/CMakeCache.txt
 bench: build
 	@echo "build/zandrel-bench is built; see README for its commands"
 
+# The records file reader under libFuzzer with clang: builds build-fuzz/ and
+# runs for FUZZ_SECONDS (not part of `make test`).
+FUZZ_SECONDS ?= 600
+fuzz:
+	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+		-DZANDREL_FUZZ=ON -DZANDREL_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target records_fuzz
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/records_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		-print_final_stats=1 build-fuzz/corpus tests/fuzz/seeds
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -37,7 +37,7 @@ public:
     virtual int DistanceToFarCorner(const Cell* cell) const;
     virtual void PixelSize(int* width, int* height) const = 0;
     virtual void DrawBorder(wxDC& dc, int width, int height) = 0;
-    virtual bool FitsLimits(LevelSize& size) const = 0;
+    virtual bool FitsLimits(LevelSize& size) = 0;
     virtual void BuildCells() = 0;
     virtual void LinkNeighbours(Cell* cell) = 0;
     virtual void RandomSize() = 0;
@@ -197,8 +197,39 @@ private:
     Cell* displacedTo = nullptr;  // where PlaceMines put a displaced mine
 };
 
+// Raises a value to lo when below it, or else lowers it to hi when above it;
+// true when it already lay within.
+inline bool ClampValue(int32_t& value, int lo, int hi)
+{
+    if (value < lo)
+        value = lo;
+    else if (value > hi)
+        value = hi;
+    else
+        return true;
+    return false;
+}
+
 // Cells per mine of a size on currentBoard; infinite for no mines.
 double CellsPerMine(const LevelSize& size);
 
 // The board in play.
 extern Board* currentBoard;
+
+// --- Saved layouts (per-board) ---
+// The list holds the aligned size texts of a board's saved layouts, sorted;
+// the four operations use currentBoard's standard sizes and records store.
+
+// Index of a size's text in the list, or -1.
+int FindLayout(const std::vector<std::string>& list, const LevelSize& size);
+// Saves a size as a layout with an empty records node; the index of its new
+// text, or -1 for a standard size or a known layout.
+int AddLayout(std::vector<std::string>& list, const LevelSize& size);
+// Asks, then deletes a layout and its records; its former index, or -1.
+int DeleteLayout(std::vector<std::string>& list, const LevelSize& size);
+// Reads text number index back into a size; the number of fields read.
+int ParseLayout(const std::vector<std::string>& list, int index, LevelSize& out);
+
+// Asks the user a yes/no question under the caption "Confirm"; true for Yes.
+// The window installs a message box; until then every answer is No.
+extern bool (*confirmHook)(const std::string& message);

@@ -29,7 +29,7 @@ bool RecountLayout(Board& board)
 
 void Board::NewGame(int arg)
 {
-    stopSoundHook();
+    StopGameSounds();
     if (arg > LevelSameGame)
         SelectLevel(arg, false);
     // Same Game needs a layout to replay; without one it is a new game.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/settings.h"
+#include "records/records_store.h"
 
 namespace {
 NullPanel nullPanel;
@@ -10,7 +11,6 @@ NullPanel nullPanel;
 void NoSound(GameSound) {}
 void NoStop() {}
 bool CancelledDialog(Board&) { return false; }
-void NoRecords(Board&) {}
 void MessageToStderr(const std::string& caption, const std::string& text)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -19,10 +19,10 @@ void MessageToStderr(const std::string& caption, const std::string& text)
 
 PanelServices* gamePanel = &nullPanel;
 void (*playSoundHook)(GameSound) = NoSound;
-void (*stopSoundHook)() = NoStop;
+void (*stopSoundsHook)() = NoStop;
 bool (*runCustomSizeDialog)(Board&) = CancelledDialog;
-void (*loadRecordsHook)(Board&) = NoRecords;
-void (*saveRecordsHook)(Board&) = NoRecords;
+void (*loadRecordsHook)(Board&) = LoadBoardRecords;
+void (*saveRecordsHook)(Board&) = SaveBoardRecords;
 void (*showMessageHook)(const std::string&, const std::string&) = MessageToStderr;
 
 void ShowMessage(const std::string& caption, const std::string& text)
@@ -43,4 +43,9 @@ void PlayGameSound(GameSound sound)
     }
     if (on)
         playSoundHook(sound);
+}
+
+void StopGameSounds()
+{
+    stopSoundsHook();
 }

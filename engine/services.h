@@ -53,8 +53,9 @@ enum class GameSound { Win, Die, Open, Mark };
 // installs the real player.
 extern void (*playSoundHook)(GameSound sound);
 void PlayGameSound(GameSound sound);
-// Stops any sound still playing; the window installs the real one.
-extern void (*stopSoundHook)();
+// Silences every sound still playing; a new game calls it first.
+extern void (*stopSoundsHook)();
+void StopGameSounds();
 
 // Runs the custom-size dialog for a board; true when it was accepted and the
 // board's customSize was set. Until the dialog exists it acts as cancelled.

@@ -24,7 +24,7 @@ public:
     int DiffY(int a, int b) const override;
     void PixelSize(int* width, int* height) const override;
     void DrawBorder(wxDC& dc, int width, int height) override;
-    bool FitsLimits(LevelSize& size) const override;
+    bool FitsLimits(LevelSize& size) override;
     void BuildCells() override;
     void LinkNeighbours(Cell* cell) override;
     void RandomSize() override;

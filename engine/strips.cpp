@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <wx/image.h>
+
 bool bitmapsEnabled = false;
 
 namespace {
@@ -23,8 +25,18 @@ void SplitBitmapStrip(wxBitmap* out, int count, const wxBitmap& strip, int* tile
     const int h = strip.IsOk() ? strip.GetHeight() : 0;
     wxRect rect = FirstTile(w, h, count);
     const bool alongWidth = w > h;
+    // The toolkit's sub-bitmap of a masked bitmap reads past the end of the
+    // mask when the tile's row length is not a multiple of four; masked
+    // strips are cut as images instead.
+    const bool masked = strip.IsOk() && strip.GetMask();
+    const wxImage image = masked ? strip.ConvertToImage() : wxImage();
     for (int i = 0; i < count; i++) {
-        out[i] = rect.width > 0 && rect.height > 0 ? strip.GetSubBitmap(rect) : wxBitmap();
+        if (rect.width <= 0 || rect.height <= 0)
+            out[i] = wxBitmap();
+        else if (masked)
+            out[i] = wxBitmap(image.GetSubImage(rect));
+        else
+            out[i] = strip.GetSubBitmap(rect);
         if (alongWidth)
             rect.x += rect.width;
         else

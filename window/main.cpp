@@ -1,7 +1,3 @@
-#include <cstdio>
+#include "window/app.h"
 
-int main()
-{
-    std::puts("Zandrel: the game window is not built yet.");
-    return 0;
-}
+wxIMPLEMENT_APP(GameApp);

@@ -49,6 +49,8 @@ int main(int argc, char** argv)
     setenv("GDK_BACKEND", "x11", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("LC_NUMERIC", "C", 1);
+    // Tests make no noise; the sound tests choose their own audio driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     PrepareTestHome();
 
     wxSetAssertHandler(AssertToFailure);

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -63,6 +66,35 @@ TEST(SplitBitmapStrip, KeepsTheMask)
     EXPECT_TRUE(img.IsTransparent(0, 0));
     EXPECT_FALSE(img.IsTransparent(1, 0));
     EXPECT_FALSE(tiles[0].ConvertToImage().IsTransparent(0, 0));
+}
+
+TEST(SplitBitmapStrip, MaskedTilesWhoseRowsAreNotAMultipleOfFour)
+{
+    // 14 tiles of 17 x 17; in tile k the pixel (k, k) is transparent.
+    std::vector<std::string> lines = {"238 17 2 1", "r c #FF0000", ". c None"};
+    for (int y = 0; y < 17; y++) {
+        std::string row(238, 'r');
+        if (y < 14)
+            row[y * 17 + y] = '.';
+        lines.push_back(row);
+    }
+    std::vector<const char*> xpm;
+    for (const std::string& line : lines)
+        xpm.push_back(line.c_str());
+    wxBitmap tiles[14];
+    int w = 0, h = 0;
+    SplitBitmapStrip(tiles, 14, wxBitmap(xpm.data()), &w, &h);
+    EXPECT_EQ(w, 17);
+    EXPECT_EQ(h, 17);
+    for (int k = 0; k < 14; k++) {
+        ASSERT_TRUE(tiles[k].IsOk());
+        ASSERT_NE(tiles[k].GetMask(), nullptr) << k;
+        const wxImage img = tiles[k].ConvertToImage();
+        EXPECT_EQ(img.GetWidth(), 17);
+        EXPECT_TRUE(img.IsTransparent(k, k)) << k;
+        EXPECT_FALSE(img.IsTransparent(k, k + 1)) << k;
+        EXPECT_EQ(img.GetRed(16, 16), 255) << k;
+    }
 }
 
 TEST(SquareTiles, HeadlessSizesMatchTheBitmaps)

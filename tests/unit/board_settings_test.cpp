@@ -22,6 +22,8 @@ protected:
         dir = mkdtemp(pattern);
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         MakeDirectories(UserDataDir());
+        // The board was made before the data directory moved here.
+        board->recordsPath = UserDataDir() + "/kelb" + board->shortName + ".tym";
         savedHook = showMessageHook;
         showMessageHook = [](const std::string& caption, const std::string& text) {
             messages.push_back(caption + "|" + text);

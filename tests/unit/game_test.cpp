@@ -12,7 +12,7 @@ int stopCalls = 0;
 TEST_F(GameTest, NewGameResetsTheGameAndThePanel)
 {
     stopCalls = 0;
-    stopSoundHook = [] { stopCalls++; };
+    stopSoundsHook = [] { stopCalls++; };
     Plant({
         "*....",
         ".....",
@@ -32,7 +32,7 @@ TEST_F(GameTest, NewGameResetsTheGameAndThePanel)
     panel.tiles.clear();
     const int before = stopCalls;
     board->NewGame(LevelNewGame);
-    stopSoundHook = [] {};
+    stopSoundsHook = [] {};
     EXPECT_EQ(stopCalls, before + 1);
     EXPECT_EQ(board->GetState(), 0);
     EXPECT_FALSE(board->sameGame);

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/hexagon_board.h"
 #include "engine/random.h"
 #include "engine/square_board.h"
 #include "test_support.h"
 
 // The board styles the property tests run on.
-using PropertyStyles = ::testing::Types<SquareBoard>;
+using PropertyStyles = ::testing::Types<SquareBoard, HexagonBoard, HexagonalBoard>;
 
 // Checks the layout and the counters against the cells; the first fault
 // found is returned as text, "" when everything holds.

@@ -1,5 +1,4 @@
 // Seeded random games over every combination of the rules' settings.
-#include "engine/square_board.h"
 #include "play_support.h"
 
 namespace {

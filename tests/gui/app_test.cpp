@@ -1,0 +1,284 @@
+// Start-up, settings and shut-down of the real program.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/sstream.h>
+#include <wx/toolbar.h>
+
+#include "engine/board.h"
+#include "engine/paths.h"
+#include "engine/settings.h"
+#include "game_runner.h"
+#include "gui_support.h"
+#include "window/app.h"
+#include "window/main_frame.h"
+#include "window/sound.h"
+
+namespace {
+
+// Every setting, with its key, its default and a value other than it.
+struct SettingCase {
+    const char* key;
+    int* number;
+    bool* flag;
+    int def;
+    int other;
+};
+
+const SettingCase settingCases[] = {
+    {"Style", &optStyle, nullptr, 0, 2},
+    {"Game", &optGame, nullptr, 0, 1},
+    {"Start", &optStart, nullptr, 1, 3},
+    {"prevStart", &optPrevStart, nullptr, 1, 2},
+    {"Finish", &optFinish, nullptr, 1, 2},
+    {"Counter", &optCounter, nullptr, 0, 2},
+    {"Clues", &optClues, nullptr, 0, 3},
+    {"Logical", nullptr, &optLogical, 1, 0},
+    {"Marks", nullptr, &optMarks, 0, 1},
+    {"Wraparound", nullptr, &optWraparound, 0, 1},
+    {"Tracking", nullptr, &optTracking, 0, 1},
+    {"AutoMark", nullptr, &optAutoMark, 0, 1},
+    {"AutoOpen", nullptr, &optAutoOpen, 0, 1},
+    {"AutoClear", nullptr, &optAutoClear, 0, 1},
+    {"Sound", nullptr, &optSound, 0, 1},
+    {"WinSound", nullptr, &optWinSound, 1, 0},
+    {"DieSound", nullptr, &optDieSound, 1, 0},
+    {"OpenSound", nullptr, &optOpenSound, 0, 1},
+    {"MarkSound", nullptr, &optMarkSound, 0, 1},
+    {"Tips", nullptr, &optTips, 1, 0},
+    {"Centre", &optCentre, nullptr, 12, 8},
+    {"HPos", &optHPos, nullptr, -1, 40},
+    {"VPos", &optVPos, nullptr, -1, 200},
+};
+
+int Value(const SettingCase& c)
+{
+    return c.flag ? (*c.flag ? 1 : 0) : *c.number;
+}
+
+void SetValue(const SettingCase& c, int value)
+{
+    if (c.flag)
+        *c.flag = value != 0;
+    else
+        *c.number = value;
+}
+
+// Sets every setting to its other value.
+void SetOtherValues()
+{
+    for (const SettingCase& c : settingCases)
+        SetValue(c, c.other);
+}
+
+// A store read from text, as a hand-edited file would give it.
+std::unique_ptr<wxFileConfig> StoreFromText(const std::string& text)
+{
+    wxStringInputStream in(wxString::FromUTF8(text));
+    return std::make_unique<wxFileConfig>(in);
+}
+
+// Reads the configuration file as the program left it.
+std::unique_ptr<wxFileConfig> StoredFile()
+{
+    const wxString path = wxString::FromUTF8(ConfigFilePath());
+    EXPECT_TRUE(wxFileName::FileExists(path));
+    return std::make_unique<wxFileConfig>("", "", path, "", wxCONFIG_USE_LOCAL_FILE);
+}
+
+TEST(Settings, EveryKeyRoundTripsAtANonDefaultValue)
+{
+    SetOtherValues();
+    wxFileConfig store("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
+    WriteSettings(store);
+    ResetSettings();
+    ReadSettings(store);
+    for (const SettingCase& c : settingCases) {
+        EXPECT_EQ(Value(c), c.other) << c.key;
+        EXPECT_TRUE(store.HasEntry(c.key)) << c.key;
+    }
+    EXPECT_EQ(store.GetNumberOfEntries(), static_cast<size_t>(std::size(settingCases)));
+}
+
+TEST(Settings, MissingKeysTakeTheirDefaults)
+{
+    SetOtherValues();
+    auto store = StoreFromText("");
+    ReadSettings(*store);
+    for (const SettingCase& c : settingCases)
+        EXPECT_EQ(Value(c), c.def) << c.key;
+}
+
+TEST(Settings, ValuesOutOfRangeAreBroughtIntoRange)
+{
+    const struct {
+        const char* line;
+        int* number;
+        bool* flag;
+        int expected;
+    } cases[] = {
+        {"Style=3", &optStyle, nullptr, 0},
+        {"Style=-1", &optStyle, nullptr, 0},
+        {"Style=2", &optStyle, nullptr, 2},
+        {"Style=hexagons", &optStyle, nullptr, 0},
+        {"Game=2", &optGame, nullptr, 0},
+        {"Game=1", &optGame, nullptr, 1},
+        {"Start=4", &optStart, nullptr, 1},
+        {"Start=-1", &optStart, nullptr, 1},
+        {"Start=3", &optStart, nullptr, 3},
+        {"Start=0", &optStart, nullptr, 0},
+        {"prevStart=3", &optPrevStart, nullptr, 1},
+        {"prevStart=0", &optPrevStart, nullptr, 0},
+        {"Finish=4", &optFinish, nullptr, 1},
+        {"Finish=0", &optFinish, nullptr, 0},
+        {"Counter=3", &optCounter, nullptr, 0},
+        {"Clues=4", &optClues, nullptr, 0},
+        {"Clues=4294967298", &optClues, nullptr, 0},
+        {"Centre=13", &optCentre, nullptr, 12},
+        {"Centre=255", &optCentre, nullptr, 12},
+        {"Centre=4", &optCentre, nullptr, 4},
+        {"Centre=0", &optCentre, nullptr, 0},
+        {"HPos=-5", &optHPos, nullptr, -1},
+        {"HPos=100000", &optHPos, nullptr, -1},
+        {"HPos=0", &optHPos, nullptr, 0},
+        {"VPos=200", &optVPos, nullptr, 200},
+        {"VPos=1023", &optVPos, nullptr, 1023},
+        {"VPos=1024", &optVPos, nullptr, -1},
+        {"Logical=0", nullptr, &optLogical, 0},
+        {"Logical=7", nullptr, &optLogical, 1},
+        {"Tips=maybe", nullptr, &optTips, 1},
+        {"Sound=1", nullptr, &optSound, 1},
+    };
+    for (const auto& c : cases) {
+        ResetSettings();
+        // Start from a value the case must overwrite.
+        if (c.number)
+            *c.number = 77;
+        else
+            *c.flag = !c.expected;
+        auto store = StoreFromText(std::string(c.line) + "\n");
+        ReadSettings(*store);
+        const int got = c.number ? *c.number : (*c.flag ? 1 : 0);
+        EXPECT_EQ(got, c.expected) << c.line;
+    }
+}
+
+// Whether a menu item and the tool of the same id are checked or pressed.
+bool Checked(int id)
+{
+    return menuBar->IsChecked(id);
+}
+
+bool Pressed(int id)
+{
+    return toolBar->GetToolState(id);
+}
+
+TEST(StartUp, FirstStartTakesTheDefaultsAndExitWritesEveryKey)
+{
+    ForgetStoredSettings();
+    SetOtherValues();
+    {
+        GameRunner game;
+        ASSERT_TRUE(game.started);
+        ASSERT_NE(game.frame, nullptr);
+        EXPECT_EQ(game.frame->GetTitle(), "Zandrel");
+        for (const SettingCase& c : settingCases)
+            EXPECT_EQ(Value(c), c.def) << c.key;
+        EXPECT_TRUE(wxFileName::DirExists(wxString::FromUTF8(UserDataDir())));
+
+        EXPECT_EQ(currentBoard, squaresBoard);
+        EXPECT_EQ(currentBoard->name, "Squares");
+        EXPECT_EQ(currentBoard->levelId, LevelBeginner);
+        EXPECT_EQ(currentBoard->tileSizeIndex, 1);
+        for (Board* board : {squaresBoard, hexagonsBoard, hexagonalBoard}) {
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(board->levelId, LevelBeginner) << board->name;
+            EXPECT_GT(board->cellCount, 0) << board->name;
+        }
+        EXPECT_EQ(hexagonsBoard->name, "Hexagons");
+        EXPECT_EQ(hexagonalBoard->name, "Hexagonal");
+
+        // Menu marks and tools of the default settings.
+        const int checkedAtFirst[] = {CmdSquares,          CmdClear,          LevelBeginner, CmdTooltips,
+                                      CmdCentreHorizontal, CmdCentreVertical, CmdMedium,     CmdHelpNone};
+        const int uncheckedAtFirst[] = {CmdHexagons, CmdHexagonal, CmdCross, LevelIntermediate, CmdSmall, CmdHelpClues};
+        for (int id : checkedAtFirst)
+            EXPECT_TRUE(Checked(id)) << id;
+        for (int id : uncheckedAtFirst)
+            EXPECT_FALSE(Checked(id)) << id;
+        EXPECT_TRUE(Pressed(CmdSquares));
+        EXPECT_TRUE(Pressed(ToolClear));
+        EXPECT_FALSE(Pressed(ToolWrap));
+        EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Manual marking");
+        EXPECT_EQ(toolBar->GetToolShortHelp(ToolCross), "Cross");
+        EXPECT_TRUE(game.frame->IsShown());
+        // Sound is off: no sound is loaded.
+        for (Sound* sound : {winSound, dieSound, openSound, markSound})
+            EXPECT_EQ(sound, nullptr);
+        // Centred on the screen both ways.
+        const wxRect area = wxDisplay(game.frame).GetClientArea();
+        const wxRect frame = game.frame->GetScreenRect();
+        EXPECT_NEAR(frame.x - area.x, area.GetRight() - frame.GetRight(), 1);
+        EXPECT_NEAR(frame.y - area.y, area.GetBottom() - frame.GetBottom(), 1);
+    }
+    // The run wrote every key, at its default.
+    auto stored = StoredFile();
+    for (const SettingCase& c : settingCases) {
+        long value = -999;
+        EXPECT_TRUE(stored->Read(c.key, &value)) << c.key;
+        EXPECT_EQ(value, c.def) << c.key;
+    }
+    // And each board's own keys in its group.
+    for (const char* group : {"Squares", "Hexagons", "Hexagonal"}) {
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Level", -1), LevelBeginner) << group;
+        EXPECT_EQ(stored->ReadLong(wxString(group) + "/Size", -1), 1) << group;
+    }
+    // Never the toolkit's default file, which clashes with the data directory.
+    EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(TestHome() + "/.Zandrel")));
+}
+
+TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
+{
+    ForgetStoredSettings();
+    {
+        GameRunner first;
+        ASSERT_TRUE(first.started);
+        // As the commands and dialogs would leave them during the run.
+        optStyle = 2;
+        optGame = 1;
+        optClues = 2;
+        optTips = false;
+        optCentre = 0;
+        optHPos = -1;
+        optVPos = 200;
+        optAutoOpen = true;
+    }
+    ResetSettings();
+    GameRunner second;
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(optStyle, 2);
+    EXPECT_EQ(optGame, 1);
+    EXPECT_EQ(optTips, false);
+    EXPECT_EQ(currentBoard, hexagonalBoard);
+    EXPECT_TRUE(Pressed(CmdHexagonal));
+    EXPECT_TRUE(Checked(CmdHexagonal));
+    EXPECT_FALSE(Checked(CmdSquares));
+    EXPECT_TRUE(Pressed(ToolCross));
+    EXPECT_TRUE(Checked(CmdCross));
+    EXPECT_TRUE(Checked(CmdHelpWhere));
+    EXPECT_FALSE(Checked(CmdTooltips));
+    EXPECT_FALSE(Checked(CmdCentreHorizontal));
+    EXPECT_FALSE(Checked(CmdCentreVertical));
+    // Tooltips off: the tools have no texts.
+    EXPECT_EQ(toolBar->GetToolShortHelp(CmdSquares), "");
+    EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "");
+    // Not centred: the stored y is kept.
+    EXPECT_EQ(second.frame->GetPosition().y, 200);
+}
+
+}  // namespace

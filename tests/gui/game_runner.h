@@ -1,0 +1,30 @@
+#pragma once
+
+class GameApp;
+class MainFrame;
+class wxAppConsole;
+
+// Runs the program's real start-up in this process, beside the test
+// harness's own application object, and its shut-down when closed.
+class GameRunner {
+public:
+    GameRunner();
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    // Closes the main window, waits until it is gone and runs the shut-down.
+    void Close();
+
+    MainFrame* frame = nullptr;
+    bool started = false;
+
+private:
+    GameApp* app = nullptr;
+    wxAppConsole* harness = nullptr;
+};
+
+// Handles pending events for about this many milliseconds.
+void PumpEvents(int milliseconds = 50);
+// Removes the configuration file and the data directory of the test home.
+void ForgetStoredSettings();

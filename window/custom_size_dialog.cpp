@@ -1,0 +1,214 @@
+#include "window/custom_size_dialog.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include "engine/board.h"
+#include "engine/hexagon_board.h"
+#include "engine/settings.h"
+
+wxBEGIN_EVENT_TABLE(CustomSizeDialog, wxDialog)
+    EVT_SPINCTRL(wxID_ANY, CustomSizeDialog::OnSpin)
+    EVT_CHOICE(CustomSizeDialog::IdChoice, CustomSizeDialog::OnChoice)
+    EVT_BUTTON(CustomSizeDialog::IdSave, CustomSizeDialog::OnSave)
+    EVT_BUTTON(CustomSizeDialog::IdDelete, CustomSizeDialog::OnDelete)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The board's five sizes in the order of the choice entries 1 to 5.
+const LevelSize* FiveSizes(const Board& b, int i)
+{
+    const LevelSize* sizes[] = {&b.beginnerSize, &b.intermediateSize, &b.expertSize, &b.customSize, &b.randomSize};
+    return sizes[i];
+}
+
+wxString Text(const std::string& s)
+{
+    return wxString::FromUTF8(s.c_str());
+}
+
+}  // namespace
+
+CustomSizeDialog::CustomSizeDialog()
+    : wxDialog(nullptr, wxID_ANY, "Custom")
+{
+    Board& board = *currentBoard;
+    previousSize = board.customSize;
+
+    levelChoice = new wxChoice(this, IdChoice);
+    for (const char* entry : {"Previous", "Beginner", "Intermediate", "Expert", "Custom", "Random"})
+        levelChoice->Append(entry);
+    for (const std::string& text : board.layoutNames)
+        levelChoice->Append(Text(text));
+
+    auto* grid = new wxFlexGridSizer(2, 4, 4);
+    if (auto* hex = dynamic_cast<HexagonalBoard*>(&board))
+        hex->MaxWidthForHeight(board.customSize.height);
+    const int spinWidth = 6 * GetCharWidth() + 16;
+    auto spin = [&](int id, const char* label, int lo, int hi, int value) {
+        grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        auto* control = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                       lo, hi, value);
+        // Toolkit spin controls need more room than the arrows of old.
+        control->SetMinSize(wxSize(std::max(spinWidth, control->GetBestSize().x), -1));
+        grid->Add(control);
+        return control;
+    };
+    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width);
+    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height);
+    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines);
+    auto text = [&](const char* label) {
+        grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT);
+        auto* value = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        grid->Add(value, 0, wxLEFT, GetCharWidth());
+        return value;
+    };
+    difficultyText = text("Difficulty:");
+    densityText = text("Density:");
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    saveButton = new wxButton(this, IdSave, "&Save");
+    deleteButton = new wxButton(this, IdDelete, "&Delete");
+    buttons->Add(saveButton, 0, wxRIGHT, 6);
+    buttons->Add(deleteButton);
+
+    SyncControls();
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(levelChoice, 0, wxEXPAND | wxALL, 5);
+    top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    SetSizerAndFit(top);
+}
+
+LevelSize CustomSizeDialog::Values() const
+{
+    return LevelSize{widthSpin->GetValue(), heightSpin->GetValue(), minesSpin->GetValue()};
+}
+
+void CustomSizeDialog::FollowHeight(int height)
+{
+    if (auto* hex = dynamic_cast<HexagonalBoard*>(currentBoard))
+        widthSpin->SetRange(hex->minWidth, hex->MaxWidthForHeight(height));
+}
+
+void CustomSizeDialog::SyncControls()
+{
+    Board& board = *currentBoard;
+    const int h = heightSpin->GetValue();
+    FollowHeight(h);
+    LevelSize s{widthSpin->GetValue(), h, 0};
+    minesSpin->SetRange(1, std::max(1, board.MineLimit(s, optGame, optStart)));
+    s.mines = minesSpin->GetValue();
+    const double cellsPerMine = CellsPerMine(s);
+    difficultyText->SetLabel(wxString::Format("%.3g", cellsPerMine));
+    densityText->SetLabel(wxString::Format("%.5f", 1.0 / cellsPerMine));
+
+    int sel = FindLayout(board.layoutNames, s);
+    if (sel >= 0) {
+        sel += FirstLayoutEntry;
+    } else {
+        for (int i = 0; i < 5 && sel < 0; i++)
+            if (s == *FiveSizes(board, i))
+                sel = i + 1;
+        if (sel < 0 && s == previousSize)
+            sel = 0;
+    }
+    saveButton->Enable(sel == -1 || sel == 0 || sel == 4 || sel == 5);
+    deleteButton->Enable(sel >= FirstLayoutEntry);
+    levelChoice->SetSelection(sel);
+}
+
+void CustomSizeDialog::OnSpin(wxSpinEvent&)
+{
+    SyncControls();
+}
+
+void CustomSizeDialog::SetValues(const LevelSize& size)
+{
+    // The height first: on the hexagon-shaped field it decides the width range.
+    heightSpin->SetValue(size.height);
+    SyncControls();
+    widthSpin->SetValue(size.width);
+    SyncControls();
+    minesSpin->SetValue(size.mines);
+    SyncControls();
+}
+
+void CustomSizeDialog::RememberPrevious()
+{
+    const LevelSize s = Values();
+    for (int i = 0; i < 5; i++)
+        if (s == *FiveSizes(*currentBoard, i))
+            return;
+    previousSize = s;
+}
+
+void CustomSizeDialog::OnChoice(wxCommandEvent& event)
+{
+    const int sel = event.GetSelection();
+    LevelSize s;
+    if (sel == 0) {
+        s = previousSize;
+    } else if (sel >= 1 && sel <= 5) {
+        s = *FiveSizes(*currentBoard, sel - 1);
+    } else if (sel >= FirstLayoutEntry) {
+        if (ParseLayout(currentBoard->layoutNames, sel - FirstLayoutEntry, s) != 3)
+            return;
+    } else {
+        return;
+    }
+    RememberPrevious();
+    SetValues(s);
+}
+
+void CustomSizeDialog::OnSave(wxCommandEvent&)
+{
+    std::vector<std::string>& list = currentBoard->layoutNames;
+    const int i = AddLayout(list, Values());
+    if (i < 0)
+        return;
+    levelChoice->Insert(Text(list[i]), i + FirstLayoutEntry);
+    saveButton->Disable();
+    deleteButton->Enable();
+}
+
+void CustomSizeDialog::OnDelete(wxCommandEvent&)
+{
+    const int i = DeleteLayout(currentBoard->layoutNames, Values());
+    if (i < 0)
+        return;
+    levelChoice->Delete(i + FirstLayoutEntry);
+    saveButton->Enable();
+    deleteButton->Disable();
+}
+
+bool CustomSizeDialog::RunModal()
+{
+    if (ShowModal() != wxID_OK)
+        return false;
+    // Once more within the ranges, whatever the controls let through.
+    Board& board = *currentBoard;
+    LevelSize s = Values();
+    board.FitsLimits(s);
+    board.ClampMines(s);
+    board.customSize = s;
+    return true;
+}
+
+bool RunCustomSizeDialog(Board&)
+{
+    CustomSizeDialog dialog;
+    return dialog.RunModal();
+}
+
+bool ConfirmWithMessageBox(const std::string& message)
+{
+    return wxMessageBox(Text(message), "Confirm", wxYES_NO, nullptr) == wxYES;
+}

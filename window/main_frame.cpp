@@ -1,0 +1,222 @@
+#include "window/main_frame.h"
+
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include "engine/board.h"
+#include "engine/settings.h"
+#include "window/game_panel.h"
+#include "window/images.h"
+
+wxMenuBar* menuBar = nullptr;
+wxToolBar* toolBar = nullptr;
+
+namespace {
+
+// Tooltips of the tools whose text never changes.
+const struct {
+    int id;
+    const char* text;
+} fixedToolTips[] = {
+    {CmdSquares, "Squares"}, {CmdHexagons, "Hexagons"}, {CmdHexagonal, "Hexagonal"}, {ToolClear, "Clear"},
+    {ToolPerimeter, "Perimeter"}, {ToolWrap, "Wrap"}, {ToolCross, "Cross"},
+};
+
+const char* const autoMarkTips[2] = {"Manual marking", "Automatic marking"};
+const char* const autoOpenTips[2] = {"Manual opening", "Automatic opening"};
+
+}  // namespace
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, "Zandrel", wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "frame")
+{
+    SetIcon(ProgramIcon());
+    BuildMenus();
+    BuildToolBar();
+    // The panel measures the frame, toolbar included, so it comes last.
+    new GamePanel(this);
+}
+
+MainFrame::~MainFrame()
+{
+    menuBar = nullptr;
+    toolBar = nullptr;
+}
+
+void MainFrame::BuildMenus()
+{
+    wxMenu* style = new wxMenu;
+    style->AppendRadioItem(CmdSquares, "&Squares\tCtrl+R");
+    style->AppendRadioItem(CmdHexagons, "&Hexagons\tCtrl+H");
+    style->AppendRadioItem(CmdHexagonal, "He&xagonal\tCtrl+G");
+
+    wxMenu* type = new wxMenu;
+    type->AppendRadioItem(CmdClear, "C&lear\tCtrl+L");
+    type->AppendRadioItem(CmdCross, "Cr&oss\tCtrl+X");
+
+    wxMenu* random = new wxMenu;
+    for (int n = LevelRandomFirst; n < LevelRandomLast; n++)
+        random->AppendCheckItem(n, wxString::Format("&%d\tCtrl+%d", n, n));
+    random->AppendCheckItem(LevelRandomLast, "1&0\tCtrl+0");
+
+    wxMenu* game = new wxMenu;
+    game->Append(CmdNewGame, "&New Game\tF2");
+    game->Append(CmdSameGame, "Same &Game\tShift+F2");
+    game->AppendSeparator();
+    game->AppendSubMenu(style, "&Style");
+    game->AppendSubMenu(type, "&Type");
+    game->AppendSeparator();
+    game->AppendCheckItem(LevelBeginner, "&Beginner\tCtrl+B");
+    game->AppendCheckItem(LevelIntermediate, "&Intermediate\tCtrl+I");
+    game->AppendCheckItem(LevelExpert, "&Expert\tCtrl+E");
+    game->AppendCheckItem(LevelCustom, "&Custom...\tCtrl+C");
+    game->AppendSubMenu(random, "&Random");
+    game->AppendSeparator();
+    game->Append(wxID_EXIT, "E&xit\tCtrl+Q");
+
+    wxMenu* view = new wxMenu;
+    view->Append(CmdTimes, "&Times\tCtrl+T");
+    view->Append(CmdRates, "&3BV/s\tCtrl+V");
+    view->Append(CmdStatistics, "&Statistics\tCtrl+S");
+    view->AppendSeparator();
+    view->AppendCheckItem(CmdTooltips, "Toolti&ps\tF8");
+
+    wxMenu* options = new wxMenu;
+    options->Append(CmdConfiguration, "&Configuration...\tCtrl+O");
+    options->Append(CmdSound, "So&und...\tCtrl+W");
+    options->AppendSeparator();
+    options->AppendCheckItem(CmdCentreHorizontal, "Centre &Horizontal\tF3");
+    options->AppendCheckItem(CmdCentreVertical, "Centre &Vertical\tF4");
+    options->AppendSeparator();
+    options->AppendRadioItem(CmdSmall, "Small\tF5");
+    options->AppendRadioItem(CmdMedium, "Medium\tF6");
+    options->AppendRadioItem(CmdLarge, "Large\tF7");
+
+    wxMenu* help = new wxMenu;
+    help->AppendRadioItem(CmdHelpNone, "None\t0");
+    help->AppendRadioItem(CmdHelpClues, "Clues\t1");
+    help->AppendRadioItem(CmdHelpWhere, "Where\t2");
+    help->AppendRadioItem(CmdHelpWhat, "What\t3");
+    help->AppendSeparator();
+    help->Append(CmdContents, "&Contents\tF1");
+    help->AppendSeparator();
+    help->Append(wxID_ABOUT, "&About\tCtrl+A");
+
+    menuBar = new wxMenuBar;
+    menuBar->Append(game, "&Game");
+    menuBar->Append(view, "&View");
+    menuBar->Append(options, "&Options");
+    menuBar->Append(help, "&Help");
+    SetMenuBar(menuBar);
+}
+
+void MainFrame::BuildToolBar()
+{
+    toolBar = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, "toolbar");
+    toolBar->SetToolBitmapSize(wxSize(17, 17));
+    const wxBitmap none;
+    toolBar->AddTool(CmdSquares, "", toolBitmaps[0], none, wxITEM_RADIO, "Squares", "");
+    toolBar->AddTool(CmdHexagons, "", toolBitmaps[1], none, wxITEM_RADIO, "Hexagons", "");
+    toolBar->AddTool(CmdHexagonal, "", toolBitmaps[2], none, wxITEM_RADIO, "Hexagonal", "");
+    toolBar->AddSeparator();
+    toolBar->AddTool(ToolClear, "", toolBitmaps[3], none, wxITEM_RADIO, "Clear", "");
+    toolBar->AddTool(ToolPerimeter, "", toolBitmaps[4], toolBitmaps[5], wxITEM_RADIO, "Perimeter", "");
+    toolBar->AddTool(ToolWrap, "", toolBitmaps[6], toolBitmaps[7], wxITEM_RADIO, "Wrap", "");
+    toolBar->AddTool(ToolCross, "", toolBitmaps[8], toolBitmaps[9], wxITEM_RADIO, "Cross", "");
+    toolBar->AddSeparator();
+    // Disabled, the automatic tools keep their look.
+    toolBar->AddTool(ToolAutoMark, "", toolBitmaps[10], toolBitmaps[10], wxITEM_NORMAL, "", "");
+    toolBar->AddTool(ToolAutoOpen, "", toolBitmaps[12], toolBitmaps[12], wxITEM_NORMAL, "", "");
+    toolBar->Realize();
+}
+
+void MainFrame::CheckCellSizeItem()
+{
+    menuBar->Check(CmdSmall + currentBoard->tileSizeIndex, true);
+}
+
+void MainFrame::UpdateTypeTool()
+{
+    int tool = ToolClear;
+    if (optGame == 1)
+        tool = ToolCross;
+    else if (optStart == 3)
+        tool = ToolPerimeter;
+    else if (currentBoard->IsWrapping())
+        tool = ToolWrap;
+    toolBar->EnableTool(ToolWrap, currentBoard->CanWrap());
+    toolBar->ToggleTool(tool, true);
+    // Choosing the radio item that carries the mark sends no event, so the
+    // mark must follow the game type.
+    menuBar->Check(optGame == 1 ? CmdCross : CmdClear, true);
+}
+
+void MainFrame::UpdateLevelItems()
+{
+    const Board* board = currentBoard;
+    const LevelSize& size = board->currentSize;
+    menuBar->Check(board->levelId, true);
+    toolBar->EnableTool(ToolPerimeter, board->MineLimit(size, 0, 3) >= size.mines);
+    const bool cross = board->MineLimit(size, 1, optStart) >= size.mines;
+    toolBar->EnableTool(ToolCross, cross);
+    menuBar->Enable(CmdCross, cross);
+    if (optStyle == 1)
+        toolBar->EnableTool(ToolWrap, board->CanWrap());
+}
+
+void MainFrame::UpdateMenus()
+{
+    UpdateLevelItems();
+    CheckCellSizeItem();
+    const int style = optStyle == 1 || optStyle == 2 ? optStyle : 0;
+    toolBar->ToggleTool(CmdSquares + style, true);
+    menuBar->Check(CmdSquares + style, true);
+    UpdateTypeTool();
+}
+
+void MainFrame::SetToolHelp(int id, const wxString& text)
+{
+    toolBar->SetToolShortHelp(id, optTips ? text : wxString());
+}
+
+void MainFrame::UpdateAutoMarkTool()
+{
+    const wxBitmap& picture = toolBitmaps[10 + (optAutoMark ? 1 : 0)];
+    toolBar->SetToolNormalBitmap(ToolAutoMark, picture);
+    toolBar->SetToolDisabledBitmap(ToolAutoMark, picture);
+    SetToolHelp(ToolAutoMark, autoMarkTips[optAutoMark ? 1 : 0]);
+}
+
+void MainFrame::UpdateAutoOpenTool()
+{
+    const wxBitmap& picture = toolBitmaps[12 + (optAutoOpen ? 1 : 0)];
+    toolBar->SetToolNormalBitmap(ToolAutoOpen, picture);
+    toolBar->SetToolDisabledBitmap(ToolAutoOpen, picture);
+    SetToolHelp(ToolAutoOpen, autoOpenTips[optAutoOpen ? 1 : 0]);
+}
+
+void MainFrame::ApplyToolTips()
+{
+    menuBar->Check(CmdTooltips, optTips);
+    // The toolkit reads the no-tooltips style only when a tool is added;
+    // the tools already there lose their tooltips with their texts.
+    long style = toolBar->GetWindowStyleFlag();
+    if (optTips)
+        style &= ~wxTB_NO_TOOLTIPS;
+    else
+        style |= wxTB_NO_TOOLTIPS;
+    toolBar->SetWindowStyleFlag(style);
+    for (const auto& tip : fixedToolTips)
+        SetToolHelp(tip.id, tip.text);
+    UpdateAutoMarkTool();
+    UpdateAutoOpenTool();
+}
+
+void EnableAutoTools(bool enable)
+{
+    if (!toolBar)
+        return;
+    toolBar->EnableTool(ToolAutoMark, enable);
+    toolBar->EnableTool(ToolAutoOpen, enable);
+}

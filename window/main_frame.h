@@ -1,0 +1,78 @@
+#pragma once
+
+#include <wx/frame.h>
+
+class wxMenuBar;
+class wxToolBar;
+
+// Command ids shared by menu items and tools. 0 to 14 are also the level
+// ids: 0 a new game, 1 the same layout, 2 to 10 random sizes, 11 to 14 the
+// levels Beginner, Intermediate, Expert and Custom.
+enum CommandId {
+    CmdNewGame = 0,
+    CmdSameGame = 1,
+    CmdSquares = 15,
+    CmdHexagons = 16,
+    CmdHexagonal = 17,
+    CmdClear = 18,
+    CmdCross = 19,
+    CmdTimes = 21,
+    CmdRates = 22,
+    CmdStatistics = 23,
+    CmdTooltips = 24,
+    CmdConfiguration = 25,
+    CmdSound = 26,
+    CmdCentreHorizontal = 27,
+    CmdCentreVertical = 28,
+    CmdSmall = 29,
+    CmdMedium = 30,
+    CmdLarge = 31,
+    CmdHelpNone = 32,
+    CmdHelpClues = 33,
+    CmdHelpWhere = 34,
+    CmdHelpWhat = 35,
+    CmdContents = 36,
+    ToolClear = 37,
+    ToolPerimeter = 38,
+    ToolWrap = 39,
+    ToolCross = 40,
+    ToolAutoMark = 41,
+    ToolAutoOpen = 42,
+};
+
+// The main window: menus, toolbar and the game panel.
+class MainFrame : public wxFrame {
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    // Checks the cell-size item of the current board's tile size.
+    void CheckCellSizeItem();
+    // Presses the game type tool of the current rules; the Wrap tool is
+    // enabled where the board can wrap.
+    void UpdateTypeTool();
+    // Checks the current level's item and enables the Perimeter and Cross
+    // choices where the level's mines fit their rules.
+    void UpdateLevelItems();
+    // Brings every menu mark and tool in line with the settings.
+    void UpdateMenus();
+    // Picture and tooltip of the automatic marking and opening tools.
+    void UpdateAutoMarkTool();
+    void UpdateAutoOpenTool();
+    // Shows the toolbar's tooltips, or hides them, as the tooltips setting
+    // says, and checks its menu item to match.
+    void ApplyToolTips();
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    // Sets a tool's tooltip, or none while tooltips are off.
+    void SetToolHelp(int id, const wxString& text);
+};
+
+// The frame's menu bar and toolbar; valid while the frame exists.
+extern wxMenuBar* menuBar;
+extern wxToolBar* toolBar;
+
+// Enables or disables the automatic marking and opening tools.
+void EnableAutoTools(bool enable);

@@ -1,0 +1,171 @@
+#include "window/sound.h"
+
+#include <sys/stat.h>
+
+#include <SDL.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "engine/paths.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/wave.h"
+
+#ifndef ZANDREL_DATA_DIR
+#define ZANDREL_DATA_DIR "/usr/local/share/zandrel"
+#endif
+
+Sound* winSound = nullptr;
+Sound* dieSound = nullptr;
+Sound* openSound = nullptr;
+Sound* markSound = nullptr;
+
+namespace {
+
+// The one audio device, opened at the first Play. A failed open is not
+// tried again until the device is closed.
+SDL_AudioDeviceID device = 0;
+bool deviceTried = false;
+
+bool OpenDevice()
+{
+    if (device)
+        return true;
+    if (deviceTried)
+        return false;
+    deviceTried = true;
+    // Leave Ctrl+C and termination to the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kSoundRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kSoundChannels;
+    want.samples = 1024;
+    // No changes allowed: SDL converts to whatever the hardware wants, and
+    // the queued samples are always in our one format.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string SoundPath(const char* name)
+{
+    const std::string user = UserDataDir() + "/" + name;
+    if (FileExists(user))
+        return user;
+    const std::vector<std::string>& dirs = SoundProgramDirs();
+    for (const std::string& dir : dirs) {
+        const std::string path = dir + "/" + name;
+        if (FileExists(path))
+            return path;
+    }
+    // The last place is taken as it is; loading then fails if it is not there.
+    return dirs.empty() ? user : dirs.back() + "/" + name;
+}
+
+void PlayLoaded(GameSound which)
+{
+    const Sound* sound = nullptr;
+    switch (which) {
+    case GameSound::Win: sound = winSound; break;
+    case GameSound::Die: sound = dieSound; break;
+    case GameSound::Open: sound = openSound; break;
+    case GameSound::Mark: sound = markSound; break;
+    }
+    if (sound)
+        sound->Play();
+}
+
+}  // namespace
+
+Sound::Sound(const std::string& path)
+{
+    ReadWaveFile(path, &samples);
+}
+
+bool Sound::Play() const
+{
+    if (!IsOk() || !OpenDevice())
+        return false;
+    SDL_ClearQueuedAudio(device);
+    return SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t))) == 0;
+}
+
+void Sound::Stop()
+{
+    if (device)
+        SDL_ClearQueuedAudio(device);
+}
+
+void StopAllSounds()
+{
+    Sound::Stop();
+}
+
+void CloseSoundDevice()
+{
+    if (device) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    device = 0;
+    deviceTried = false;
+}
+
+std::vector<std::string>& SoundProgramDirs()
+{
+    static std::vector<std::string> dirs = [] {
+        const std::string exeDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().utf8_string();
+        // The data directory beside an installed bin/ also serves a tree
+        // installed or moved under another prefix.
+        return std::vector<std::string>{exeDir, exeDir + "/../share/zandrel", ZANDREL_DATA_DIR};
+    }();
+    return dirs;
+}
+
+void LoadSound(Sound** slot, bool* on, const char* name)
+{
+    playSoundHook = PlayLoaded;
+    stopSoundsHook = StopAllSounds;
+    delete *slot;
+    *slot = nullptr;
+    if (!optSound || !*on)
+        return;
+    Sound* sound = new Sound(SoundPath(name));
+    if (!sound->IsOk()) {
+        delete sound;
+        *on = false;
+        return;
+    }
+    *slot = sound;
+}
+
+void LoadSounds()
+{
+    LoadSound(&winSound, &optWinSound, "win.wav");
+    LoadSound(&dieSound, &optDieSound, "die.wav");
+    LoadSound(&openSound, &optOpenSound, "open.wav");
+    LoadSound(&markSound, &optMarkSound, "mark.wav");
+}
+
+void DeleteSounds()
+{
+    for (Sound** slot : {&winSound, &dieSound, &openSound, &markSound}) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    CloseSoundDevice();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One game sound, loaded whole from a WAV file and played through SDL's
+// audio in the background. Without an audio device nothing is heard and
+// nothing is reported.
+class Sound {
+public:
+    // Loads the file; IsOk tells whether it could be used.
+    explicit Sound(const std::string& path);
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    bool IsOk() const { return !samples.empty(); }
+    // Starts the sound and returns at once; a sound still playing is cut off.
+    // False when nothing can be heard (unusable sound or no audio device).
+    bool Play() const;
+    // Silences whatever plays.
+    static void Stop();
+
+    // The samples as played: 16-bit, stereo interleaved, 44100 frames a second.
+    const std::vector<int16_t>& Samples() const { return samples; }
+
+private:
+    std::vector<int16_t> samples;
+};
+
+// The four game sounds; null when not loaded.
+extern Sound* winSound;
+extern Sound* dieSound;
+extern Sound* openSound;
+extern Sound* markSound;
+
+// (Re)loads one sound: frees the old one; loads only when optSound and the
+// sound's switch are on; a file that cannot be used turns the switch off.
+// The file is taken from the user data directory when it is there, else
+// from the first of SoundProgramDirs() that has it, else from the last of them.
+void LoadSound(Sound** slot, bool* on, const char* name);
+// Loads win, die, open and mark, in that order, and makes the engine's
+// PlayGameSound and StopGameSounds use them.
+void LoadSounds();
+// Frees the four sounds and closes the audio device (program exit).
+void DeleteSounds();
+
+// Silences every playing sound (what StopGameSounds does once sounds are loaded).
+void StopAllSounds();
+// Closes the audio device; the next Play opens it again, reading the
+// SDL_AUDIODRIVER environment afresh.
+void CloseSoundDevice();
+
+// The program's own sound directories, searched after the user data
+// directory: the executable's directory, the data directory relative to it
+// (bin/../share/zandrel), then the configured installed data directory.
+// Tests may replace them.
+std::vector<std::string>& SoundProgramDirs();
