@@ -22,8 +22,6 @@ namespace {
 // What the board draws on when there is no panel.
 NullPanel noPanel;
 
-void NoHints(Board&) {}
-
 wxStaticText* MakeText(wxWindow* parent, const char* label, long style)
 {
     return new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style | wxST_NO_AUTORESIZE,
@@ -37,8 +35,6 @@ void SetText(wxStaticText* text, const wxString& label)
         text->SetLabel(label);
 }
 }  // namespace
-
-void (*countHintsHook)(Board&) = NoHints;
 
 GamePanel* TheGamePanel()
 {
@@ -388,7 +384,7 @@ void GamePanel::AfterMove(int result)
         else
             SetCounters(board->minesLeft, board->safeClosed);
         if (result != 0)
-            countHintsHook(*board);
+            board->CountHints();
         Flush();
         return;
     }

@@ -130,6 +130,3 @@ GamePanel* TheGamePanel();
 // Ids of the panel's own parts.
 constexpr int GameTimerId = 1001;
 
-// Runs the hint solver after a move that changed a cell; does nothing until
-// the solver is there.
-extern void (*countHintsHook)(Board& board);
