@@ -255,25 +255,11 @@ void HexagonalBoard::DrawBorder(wxDC& dc, int, int)
 
 bool HexagonalBoard::FitsLimits(LevelSize& size)
 {
-    bool fits = true;
-    if (size.height < minHeight) {
-        size.height = minHeight;
-        fits = false;
-    } else if (size.height > maxHeight) {
-        size.height = maxHeight;
-        fits = false;
-    }
+    const bool heightFits = ClampValue(size.height, minHeight, maxHeight);
     // The width limit follows the height just fitted; keep it for whoever
     // asks next.
-    const int widthLimit = MaxWidthForHeight(size.height);
-    if (size.width < minWidth) {
-        size.width = minWidth;
-        fits = false;
-    } else if (size.width > widthLimit) {
-        size.width = widthLimit;
-        fits = false;
-    }
-    return fits;
+    const bool widthFits = ClampValue(size.width, minWidth, MaxWidthForHeight(size.height));
+    return heightFits && widthFits;
 }
 
 void HexagonalBoard::BuildCells()

@@ -130,22 +130,9 @@ void SquareBoard::DrawBorder(wxDC& dc, int width, int height)
 
 bool SquareBoard::FitsLimits(LevelSize& size)
 {
-    bool fits = true;
-    if (size.width < minWidth) {
-        size.width = minWidth;
-        fits = false;
-    } else if (size.width > maxWidth) {
-        size.width = maxWidth;
-        fits = false;
-    }
-    if (size.height < minHeight) {
-        size.height = minHeight;
-        fits = false;
-    } else if (size.height > maxHeight) {
-        size.height = maxHeight;
-        fits = false;
-    }
-    return fits;
+    const bool widthFits = ClampValue(size.width, minWidth, maxWidth);
+    const bool heightFits = ClampValue(size.height, minHeight, maxHeight);
+    return widthFits && heightFits;
 }
 
 void SquareBoard::BuildCells()

@@ -176,7 +176,6 @@ bool GameApp::OnInit()
     MakeDirectories(UserDataDir());
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
-
     showMessageHook = ShowMessageBox;
     bitmapsEnabled = true;
     CutPictures();

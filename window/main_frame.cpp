@@ -36,6 +36,7 @@ MainFrame::MainFrame()
     BuildToolBar();
     // The panel measures the frame, toolbar included, so it comes last.
     new GamePanel(this);
+    Bind(wxEVT_MENU, &MainFrame::OnNewGame, this, CmdNewGame, LevelCustom);
 }
 
 MainFrame::~MainFrame()
@@ -211,6 +212,21 @@ void MainFrame::ApplyToolTips()
         SetToolHelp(tip.id, tip.text);
     UpdateAutoMarkTool();
     UpdateAutoOpenTool();
+}
+
+void MainFrame::OnNewGame(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    menuBar->Check(currentBoard->levelId, false);
+    currentBoard->NewGame(id);
+    UpdateLevelItems();
+    // A cancelled custom-size dialog keeps the old level; the toolkit has
+    // checked the Custom item all the same.
+    if (id == LevelCustom && currentBoard->levelId != LevelCustom)
+        menuBar->Check(LevelCustom, false);
+    // Whether a Hexagons board wraps depends on its height.
+    if (optStyle == 1 && optGame == 0 && optWraparound && optStart != 3)
+        UpdateTypeTool();
 }
 
 void EnableAutoTools(bool enable)

@@ -63,6 +63,9 @@ public:
     // says, and checks its menu item to match.
     void ApplyToolTips();
 
+    // The new-game and level commands (ids 0 to 14), also sent by the face.
+    void OnNewGame(wxCommandEvent& event);
+
 private:
     void BuildMenus();
     void BuildToolBar();
