@@ -31,6 +31,7 @@
 #include "records/reports.h"
 #include "unit/records_support.h"
 #include "unit/test_support.h"
+#include "window/game_panel.h"
 #include "window/images.h"
 
 namespace {
@@ -1093,15 +1094,45 @@ int InkPixels(const wxImage& img, const wxRect& r)
     return n;
 }
 
-// The real program: a won Beginner game that enters both tables opens the
-// dialog, which is shown on the screen and photographed page by page.
+// The place of the newest entry of a table, or 10 when the table has none
+// of that date.
+int PlaceOf(const GameRecord (&table)[RecordTableSize], DateValue date)
+{
+    for (int i = 0; i < RecordTableSize; i++)
+        if (!table[i].IsEmpty() && table[i].date == date)
+            return i;
+    return RecordTableSize;
+}
+
+// Clicks a cell on the game panel as the mouse does.
+void ClickCell(GamePanel* panel, const Board& board, const Cell* cell)
+{
+    const int x = panel->boardX + cell->pixelX + board.tileWidth / 2;
+    const int y = panel->headerHeight + cell->pixelY + board.tileHeight / 2;
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent ev(type);
+        ev.SetEventObject(panel);
+        ev.m_x = x;
+        ev.m_y = y;
+        ev.m_leftDown = type == wxEVT_LEFT_DOWN;
+        panel->ProcessWindowEvent(ev);
+    }
+}
+
+// The real program: winning a Beginner game on the game panel enters the
+// tables and opens the dialog, which is shown on the screen and
+// photographed page by page.
 TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
 {
     ForgetStoredSettings();
     GameRunner game;
     ASSERT_TRUE(game.started);
+    GamePanel* panel = TheGamePanel();
+    ASSERT_NE(panel, nullptr);
     Board& board = *currentBoard;
     ASSERT_EQ(board.levelId, LevelBeginner);
+    ZonePin zone(ZoneWithSummer);
+    SteppingClock clock(LocalDate(2009, 5, 17, 14, 0));
 
     // Some history, so that every page has something to show.
     GameStats& s = board.records.levels[0][0];
@@ -1117,12 +1148,11 @@ TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
     optTracking = false;
     s.oneClickWonders = 1;
 
-    // Plays a game through the rules until it is won with more than one click.
-    int result = -2;
     std::string title;
     int page = -1;
     std::vector<int> timeRows, rateRows;
     std::vector<std::string> pictures;
+    int opened = 0;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         RecordsDialog* dlg = nullptr;
@@ -1132,6 +1162,7 @@ TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
         if (!dlg)
             return;
         watch.Stop();
+        opened++;
         PumpEvents(300);
         title = dlg->GetTitle().utf8_string();
         page = dlg->notebook->GetSelection();
@@ -1153,26 +1184,31 @@ TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
         }
         dlg->EndModal(wxID_OK);
     });
-    for (int attempt = 0; attempt < 20 && result == -2; attempt++) {
+
+    // Opens every safe cell; a game won by its first click is a one-click
+    // wonder, which enters no table: play again.
+    watch.Start(50);
+    for (int attempt = 0; attempt < 20 && opened == 0; attempt++) {
         board.NewGame(LevelNewGame);
-        board.LeftClick(board.GridAt(4, 4));
+        PumpEvents(20);
+        ClickCell(panel, board, board.GridAt(4, 4));
         for (int i = 0; i < board.cellCount && board.endState == 0; i++) {
-            Cell* c = &board.cells[i];
+            const Cell* c = &board.cells[i];
             if (!c->mine && c->state == CellClosed)
-                board.LeftClick(c);
+                ClickCell(panel, board, c);
         }
         ASSERT_EQ(board.endState, 1);
-        if (board.leftClicks < 2)
-            continue;
-        // As if the game had taken nine seconds: a place inside the tables.
-        board.gameTimeMs = 9000;
-        watch.Start(50);
-        result = RecordGameResult(board);
-        watch.Stop();
     }
-    ASSERT_NE(result, -2) << "every game was a one-click wonder";
-    ASSERT_NE(result, -1);
-    const int i = result & 0xFFFF, j = result >> 16;
+    watch.Stop();
+    ASSERT_EQ(opened, 1) << "no game entered the tables";
+    // The game is the newest entry of the tables.
+    DateValue date = NoDate;
+    for (const GameRecord* table : {s.bestTimes, s.bestRates})
+        for (int k = 0; k < RecordTableSize; k++)
+            if (!table[k].IsEmpty() && table[k].date > date)
+                date = table[k].date;
+    const int i = PlaceOf(s.bestTimes, date), j = PlaceOf(s.bestRates, date);
+    ASSERT_TRUE(i < 10 || j < 10);
     EXPECT_EQ(title, i < 10 && j < 10 ? "New Record Time & 3BV/s!" : i < 10 ? "New Record Time!"
                                                                             : "New Record 3BV/s!");
     EXPECT_EQ(page, i < 10 ? 0 : 1);
