@@ -33,6 +33,7 @@ bench: build
 # runs for FUZZ_SECONDS (not part of `make test`).
 FUZZ_SECONDS ?= 600
 fuzz:
+	@./scripts/install-deps clang libclang-rt-14-dev
 	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 		-DZANDREL_FUZZ=ON -DZANDREL_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target records_fuzz

@@ -103,9 +103,28 @@ public:
     std::string ScreenshotName() const;
 
     // --- Solver, generation and hints ---
+    // One mine moved by a perturbation: +1 put into the cell, -1 taken out.
+    struct PerturbChange {
+        int32_t x;
+        int32_t y;
+        int32_t delta;
+    };
+    struct PerturbChanges {
+        int32_t count;
+        PerturbChange* entries;
+    };
+    // Decides what logic can; n = 0 is hint mode, else generation mode with
+    // the layout's mine candidates.
+    int Solve(int* candidates, int n);
+    void CheckSet(bool hintMode, int x, int y, uint32_t mask, int mines);
+    void ApplyDeduction(bool hintMode, int x, int y, uint32_t mask, int mines);
+    // Moves mines so that a stuck position can go on; mask 0 works on the
+    // whole board. Null when nothing can be moved.
+    PerturbChanges* Perturb(int x, int y, uint32_t mask, const int* candidates, int n);
     // Works a placed layout until logic can finish it from the start; false
     // when the mines must be placed afresh.
     bool SolveLayout(int* candidates, int n);
+    void CountHints();
     void ShowHints();
 
     // --- Fields ---
@@ -173,6 +192,9 @@ private:
     bool BeginAutoMark(Cell* cell, bool showPress);
     bool BeginChord(Cell* cell, bool showPress);
     bool BeginOpenAround(Cell* cell);
+    // Drops what the hint solver knows and queues the whole position for it.
+    void ForgetHints();
+    Cell* displacedTo = nullptr;  // where PlaceMines put a displaced mine
 };
 
 // Raises a value to lo when below it, or else lowers it to hi when above it;

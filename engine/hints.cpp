@@ -3,6 +3,13 @@
 #include "engine/services.h"
 #include "engine/settings.h"
 
+void Board::CountHints()
+{
+    Solve(nullptr, 0);
+    if (optClues != 0)
+        gamePanel->SetHintCount(hintCount);
+}
+
 void Board::ShowHints()
 {
     const bool wonNormal = optGame == 0 && endState == 1;

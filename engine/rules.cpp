@@ -69,6 +69,7 @@ bool Board::PlaceMines()
         Cell* target = &cells[candidates[Rand() % static_cast<int>(candidates.size())]];
         target->mine = 1;
         AddMineCount(target, 1);
+        displacedTo = target;
         return true;
     }
     if (optGame == 1 || optStart == 2 || optStart == 3) {
@@ -95,6 +96,23 @@ bool Board::PlaceMines()
     return GenerateLayout(candidates.data(), static_cast<int>(candidates.size())) != 0;
 }
 
+void Board::ForgetHints()
+{
+    hintMines = 0;
+    hintCount = 0;
+    sets.Clear();
+    for (int i = 0; i < cellCount; i++) {
+        Cell* c = &cells[i];
+        if (c->hint != HintNone) {
+            c->hint = c->state == CellMarked ? HintMarked : HintNone;
+            if (optClues >= 2)
+                DrawCell(c);
+        } else if (c->state != CellClosed) {
+            queue.Push(c);
+        }
+    }
+}
+
 bool Board::DisplaceMine(Cell* cell)
 {
     if (!cell->mine)
@@ -102,6 +120,9 @@ bool Board::DisplaceMine(Cell* cell)
     if (PlaceMines()) {
         AddMineCount(cell, -1);
         cell->mine = 0;
+        // A hint on either cell no longer holds, nor what was built on it.
+        if (cell->hint != HintNone || displacedTo->hint != HintNone)
+            ForgetHints();
     }
     return true;
 }
@@ -222,19 +243,7 @@ void Board::BeginToggleMark(Cell* cell)
             // A confirmed mine is taken back: what the solver knew rests on
             // it, so everything is worked out again from the position.
             solverMines++;
-            hintMines = 0;
-            hintCount = 0;
-            sets.Clear();
-            for (int i = 0; i < cellCount; i++) {
-                Cell* c = &cells[i];
-                if (c->hint != HintNone) {
-                    c->hint = c->state == CellMarked ? HintMarked : HintNone;
-                    if (optClues >= 2)
-                        DrawCell(c);
-                } else if (c->state != CellClosed) {
-                    queue.Push(c);
-                }
-            }
+            ForgetHints();
         }
     } else {
         return;

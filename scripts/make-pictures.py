@@ -6,6 +6,7 @@
   cell_icons.xpm    17 icons of 16 x 16 drawn over cell tiles, transparent
   option_icons.xpm  20 option icons of 14 x 14
   program_icon.xpm  the 32 x 32 program icon in 16 colours
+  digits.xpm        the counters' digits, large 13 x 23 and small 9 x 16
 
 Run from the top of the source tree. With --png DIR it also writes each
 strip enlarged as a PNG into DIR, for looking at the pictures.
@@ -866,6 +867,74 @@ def program_icon():
 
 
 # ---------------------------------------------------------------------------
+# Digits of the counters: seven-segment figures, 0 to 9, minus and blank
+
+DIGIT_PALETTE = [(" ", "#000000"), ("-", "#800000"), ("#", "#FF0000")]
+
+SEGMENTS = {0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg", 6: "acdefg",
+            7: "abc", 8: "abcdefg", 9: "abcdfg", 10: "g", 11: ""}
+
+
+def large_segments():
+    """The pixels of each segment of a 13 x 23 figure: bars tapering over
+    three pixels."""
+    seg = {}
+    seg["a"] = [(x, 1) for x in range(2, 11)] + [(x, 2) for x in range(3, 10)] + [(x, 3) for x in range(4, 9)]
+    seg["g"] = [(x, 10) for x in range(3, 10)] + [(x, 11) for x in range(2, 11)] + [(x, 12) for x in range(3, 10)]
+    seg["d"] = [(x, 19) for x in range(4, 9)] + [(x, 20) for x in range(3, 10)] + [(x, 21) for x in range(2, 11)]
+    seg["f"] = [(1, y) for y in range(2, 11)] + [(2, y) for y in range(3, 10)] + [(3, y) for y in range(4, 9)]
+    seg["b"] = [(12 - x, y) for x, y in seg["f"]]
+    seg["e"] = [(x, y + 10) for x, y in seg["f"]]
+    seg["c"] = [(x, y + 10) for x, y in seg["b"]]
+    return seg
+
+
+def small_segments():
+    """The same plan on 9 x 16 with bars two pixels thick."""
+    seg = {}
+    seg["a"] = [(x, 1) for x in range(2, 7)] + [(x, 2) for x in range(3, 6)]
+    seg["g"] = [(x, 7) for x in range(3, 6)] + [(x, 8) for x in range(3, 6)]
+    seg["d"] = [(x, 13) for x in range(3, 6)] + [(x, 14) for x in range(2, 7)]
+    seg["f"] = [(1, y) for y in range(2, 8)] + [(2, y) for y in range(3, 7)]
+    seg["b"] = [(8 - x, y) for x, y in seg["f"]]
+    seg["e"] = [(1, y) for y in range(8, 14)] + [(2, y) for y in range(9, 13)]
+    seg["c"] = [(8 - x, y) for x, y in seg["e"]]
+    return seg
+
+
+def digit_strip(w, h, seg):
+    tiles = []
+    for n in range(12):
+        p = Pic(w, h, " ")
+        for name, pixels in seg.items():
+            lit = name in SEGMENTS[n]
+            for x, y in pixels:
+                if lit:
+                    p.put(x, y, "#")
+                elif (x + y) % 2 == 0:
+                    # Unlit: every other pixel, so the figure shows faintly.
+                    p.put(x, y, "-")
+        tiles.append(p)
+    return tiles
+
+
+def write_digits(png_dir):
+    text = ""
+    for name, w, h, seg in (("large_digits_xpm", 13, 23, large_segments()),
+                            ("small_digits_xpm", 9, 16, small_segments())):
+        tiles = digit_strip(w, h, seg)
+        rows = strip(tiles)
+        path = os.path.join("images", "digits.xpm")
+        write_xpm(path, name, rows, DIGIT_PALETTE)
+        part = open(path).read()
+        text += part if not text else part.replace("/* XPM */\n", "")
+        if png_dir:
+            write_png(os.path.join(png_dir, name.replace("_xpm", ".png")), rows, DIGIT_PALETTE, 10, w)
+    with open(os.path.join("images", "digits.xpm"), "w") as f:
+        f.write(text)
+
+
+# ---------------------------------------------------------------------------
 
 def main():
     png_dir = None
@@ -884,6 +953,7 @@ def main():
         write_xpm(os.path.join("images", file), name, rows, palette)
         if png_dir:
             write_png(os.path.join(png_dir, file.replace(".xpm", ".png")), rows, palette, scale, tiles[0].w)
+    write_digits(png_dir)
 
 
 if __name__ == "__main__":

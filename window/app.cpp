@@ -16,6 +16,7 @@
 #include "engine/settings.h"
 #include "engine/square_board.h"
 #include "engine/strips.h"
+#include "records/records_dialog.h"
 #include "window/custom_size_dialog.h"
 #include "window/game_panel.h"
 #include "window/images.h"
@@ -175,10 +176,10 @@ bool GameApp::OnInit()
     MakeDirectories(UserDataDir());
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
-
     showMessageHook = ShowMessageBox;
     bitmapsEnabled = true;
     CutPictures();
+    InstallRecordsDialog();
 
     MainFrame* frame = new MainFrame;
     SetTopWindow(frame);

@@ -8,31 +8,31 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 #include "engine/board.h"
 #include "engine/settings.h"
-#include "window/images.h"
+#include "records/records_store.h"
+#include "window/digit_display.h"
+#include "window/face_button.h"
+#include "window/main_frame.h"
 
 namespace {
 // What the board draws on when there is no panel.
 NullPanel noPanel;
 
-// A box of a fixed size standing in for a counter.
-wxWindow* MakeCounter(wxWindow* parent, int width, int height)
-{
-    wxWindow* box = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(width, height), wxBORDER_NONE);
-    box->SetBackgroundColour(*wxBLACK);
-    box->SetInitialSize(wxSize(width, height));
-    return box;
-}
-
 wxStaticText* MakeText(wxWindow* parent, const char* label, long style)
 {
     return new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style | wxST_NO_AUTORESIZE,
                             "staticText");
+}
+
+// Sets a text's label only when it changes.
+void SetText(wxStaticText* text, const wxString& label)
+{
+    if (text->GetLabel() != label)
+        text->SetLabel(label);
 }
 }  // namespace
 
@@ -42,30 +42,52 @@ GamePanel* TheGamePanel()
 }
 
 GamePanel::GamePanel(wxFrame* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "panel")
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "panel"),
+      stopwatch(std::make_unique<GameClock>()),
+      timer(this, GameTimerId)
 {
     gamePanel = this;
+    stopwatch->Start(0);
     SetBackgroundColour(*wxLIGHT_GREY);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &GamePanel::OnPaint, this);
     BuildHeader();
     MeasureLargestBoard(parent);
+
+    Bind(wxEVT_BUTTON, &GamePanel::OnFaceClick, this, FaceButtonId);
+    Bind(faceClickEventType, &GamePanel::OnFaceRightClick, this, FaceButtonId);
+    // A double click acts as one more press.
+    Bind(wxEVT_LEFT_DOWN, &GamePanel::OnMouseDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &GamePanel::OnMouseDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &GamePanel::OnMouseDown, this);
+    Bind(wxEVT_RIGHT_DCLICK, &GamePanel::OnMouseDown, this);
+    Bind(wxEVT_LEFT_UP, &GamePanel::OnMouseUp, this);
+    Bind(wxEVT_RIGHT_UP, &GamePanel::OnMouseUp, this);
+    Bind(wxEVT_MOTION, &GamePanel::OnMouseMove, this);
+    Bind(wxEVT_TIMER, &GamePanel::OnTimer, this, GameTimerId);
+    Bind(wxEVT_PAINT, &GamePanel::OnPaint, this);
 }
 
 GamePanel::~GamePanel()
 {
+    timer.Stop();
     if (gamePanel == this)
         gamePanel = &noPanel;
     delete boardBitmap;
 }
 
+void GamePanel::SetClock(std::unique_ptr<GameClock> clock)
+{
+    stopwatch = std::move(clock);
+}
+
 void GamePanel::BuildHeader()
 {
-    faceButton = new wxStaticBitmap(this, wxID_ANY, faceBitmaps[4], wxDefaultPosition, wxSize(24, 24));
-    secondsDisplay = MakeCounter(this, 41, 25);
-    fractionDisplay = MakeCounter(this, 28, 18);
-    leftCounter = MakeCounter(this, 41, 25);
-    rightCounter = MakeCounter(this, 41, 25);
+    faceButton = new FaceButton(this);
+    secondsDisplay = new DigitDisplay(this, wxID_ANY, false, false);
+    fractionDisplay = new DigitDisplay(this, wxID_ANY, true, true);
+    leftCounter = new DigitDisplay(this, wxID_ANY, false, false);
+    rightCounter = new DigitDisplay(this, wxID_ANY, false, false);
+    // The placeholders only size the texts.
     boardText = MakeText(this, "888 (8.88)", 0);
     rightEfficiencyText = MakeText(this, "100%", 0);
     rateText = MakeText(this, "888 (8.88)", wxALIGN_RIGHT);
@@ -130,7 +152,7 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
 {
     const wxSize outer = frame->GetSize();
     const wxSize client = frame->GetClientSize();
-    int decorWidth = outer.x - client.x;
+    int decorWidth = std::max(outer.x - client.x, 0);
     int decorHeight = outer.y - client.y;
     // Before the frame is shown the toolkit may not count the menu bar and
     // the toolbar yet.
@@ -140,7 +162,6 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
     if (wxToolBar* tools = frame->GetToolBar())
         bars += tools->GetBestSize().y;
     decorHeight = std::max(decorHeight, bars);
-    decorWidth = std::max(decorWidth, 0);
     // The desktop's work area: panels and docks take the rest of the screen.
     // The layout puts 12 pixels on each side of the board, the header above
     // it and 11 pixels below, and the board bitmap has a frame of one.
@@ -179,6 +200,7 @@ void GamePanel::Relayout(int width, int height)
         if (currentBoard)
             currentBoard->DrawBorder(dc, bitmapWidth, bitmapHeight);
     }
+    layoutBoard = currentBoard;
     dirtyLeft = bitmapWidth;
     dirtyTop = bitmapHeight;
     dirtyRight = dirtyBottom = -1;
@@ -211,30 +233,6 @@ void GamePanel::Flush()
     dirtyRight = dirtyBottom = -1;
 }
 
-void GamePanel::NewGame(int width, int height, int, int)
-{
-    // Any other bitmap size, also after a change of tile size, needs a new layout.
-    if (!boardBitmap || boardBitmap->GetWidth() != width + 2 || boardBitmap->GetHeight() != height + 2)
-        Relayout(width, height);
-    lastPixelSize = wxSize(width, height);
-    paused = false;
-}
-
-void GamePanel::StartTiming()
-{
-    stopwatch.Start(0);
-}
-
-int GamePanel::StopTiming(bool)
-{
-    stopwatch.Pause();
-    return std::max(1L, stopwatch.Time());
-}
-
-void GamePanel::SetCounters(int, int) {}
-
-void GamePanel::SetHintCount(int) {}
-
 void GamePanel::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
@@ -261,19 +259,250 @@ void GamePanel::OnPaint(wxPaintEvent&)
         dc.DrawBitmap(*boardBitmap, boardX - 1, headerHeight - 1, false);
 }
 
+void GamePanel::NewGame(int width, int height, int minesLeft, int safeClosed)
+{
+    timer.Stop();
+    paused = false;
+    // A new bitmap whenever the one there does not fit the board: its size
+    // may come from a tile-size change, its border from another style.
+    const wxSize size(width, height);
+    if (!boardBitmap || boardBitmap->GetSize() != wxSize(width + 2, height + 2) || layoutBoard != currentBoard)
+        Relayout(width, height);
+    lastPixelSize = size;
+    EnableAutoTools(true);
+    ShowIdleFace();
+    shownMilliseconds = 0;
+    shownSeconds = 0;
+    ShowTime(false);
+    percentMode = true;
+    SetCounters(minesLeft, safeClosed);
+    ShowStats(false);
+    SetHintCount(-1);
+    leftClickCount = 1;
+    rightClickCount = 0;
+    leftUsefulCount = 0;
+    rightUsefulCount = 0;
+    heldCell = nullptr;
+    heldButton = 0;
+}
+
+void GamePanel::StartTiming()
+{
+    EnableAutoTools(false);
+    lastSecond = 0;
+    timer.Start(250, wxTIMER_CONTINUOUS);
+    stopwatch->Start(0);
+}
+
+void GamePanel::OnTimer(wxTimerEvent&)
+{
+    const int s = static_cast<int>(stopwatch->Time() / 1000);
+    shownSeconds = s;
+    if (s != lastSecond) {
+        lastSecond = s;
+        ShowTime(false);
+    }
+}
+
+void GamePanel::ShowTime(bool withFraction)
+{
+    secondsDisplay->SetValue(shownSeconds, false);
+    if (withFraction)
+        fractionDisplay->SetValue(shownMilliseconds, true);
+}
+
+int GamePanel::StopTiming(bool lost)
+{
+    stopwatch->Pause();
+    timer.Stop();
+    const long t = stopwatch->Time();
+    const int ms = t > 1 ? static_cast<int>(t) : 1;
+    shownSeconds = ms / 1000;
+    shownMilliseconds = ms % 1000;
+    ShowTime(true);
+    faceButton->SetFace(lost ? FaceLost : FaceWon);
+    percentMode = lost;
+    EnableAutoTools(true);
+    // From now on the stopwatch measures the time since the end.
+    stopwatch->Start(0);
+    return ms;
+}
+
+void GamePanel::SetCounters(int left, int right)
+{
+    leftCounter->SetValue(left, false);
+    rightCounter->SetValue(right, false);
+    if (percentMode && currentBoard)
+        fractionDisplay->SetValue(currentBoard->Progress(), false);
+}
+
+void GamePanel::SetHintCount(int count)
+{
+    if (count == shownHintCount)
+        return;
+    SetText(hintText, count == -1 ? wxString() : wxString::Format("%d", count));
+    shownHintCount = count;
+}
+
+void GamePanel::ShowStats(bool atEnd)
+{
+    Board* board = currentBoard;
+    wxString a, b;
+    if (!atEnd) {
+        a = wxString::Format("%d x %d", board->currentSize.width, board->currentSize.height);
+        b = wxString::Format("%.3g", CellsPerMine(board->currentSize));
+        SetText(rightEfficiencyText, "");
+        SetText(leftEfficiencyText, "");
+        SetText(totalEfficiencyText, "");
+    } else {
+        if (optGame == 0) {
+            const int whole = board->Count3BV(false);
+            a = wxString::Format("%d", whole);
+            const int used = board->endState == 1 ? whole : board->Count3BV(true);
+            if (used != 0) {
+                a += wxString::Format(" (%.2f)", static_cast<double>(board->leftClicks + board->rightClicks) / used);
+                b = wxString::Format("%.3f", used / (shownSeconds + shownMilliseconds / 1000.0));
+            }
+        }
+        if (rightClickCount != 0) {
+            SetText(rightEfficiencyText, wxString::Format("%d%%", rightUsefulCount * 100 / rightClickCount));
+            SetText(leftEfficiencyText, wxString::Format("%d%%", leftUsefulCount * 100 / leftClickCount));
+        }
+        SetText(totalEfficiencyText, wxString::Format("%d%%", (leftUsefulCount + rightUsefulCount) * 100 /
+                                                                  (leftClickCount + rightClickCount)));
+    }
+    SetText(boardText, a);
+    SetText(rateText, b);
+}
+
+void GamePanel::AfterMove(int result)
+{
+    Board* board = currentBoard;
+    if (board->GetState() != 2) {
+        if (optGame == 1)
+            SetCounters(board->rightClicks, board->leftClicks);
+        else
+            SetCounters(board->minesLeft, board->safeClosed);
+        if (result != 0)
+            board->CountHints();
+        Flush();
+        return;
+    }
+    if (optGame == 1)
+        SetCounters(board->rightClicks, board->leftClicks);
+    else if (board->endState == 1)
+        SetCounters(0, 0);
+    else
+        SetCounters(board->minesLeft, board->safeClosed);
+    ShowStats(true);
+    Flush();
+    if (optGame == 0 && !board->sameGame && helpUsed <= 1)
+        RecordGameResult(*board);
+}
+
+void GamePanel::ShowIdleFace()
+{
+    const Board* board = currentBoard;
+    if (!board || board->GetState() == 2)
+        return;
+    const bool help = board->GetState() == 0 ? optClues <= 1 : helpUsed <= 1;
+    const bool counts = optGame == 0 && !board->sameGame && !(optAutoMark && optAutoOpen) && board->levelId > 10 &&
+                        (board->levelId != LevelCustom || FindLayout(board->layoutNames, board->currentSize) != -1) && help;
+    faceButton->SetFace(counts ? FaceIdle : FaceIdleNotCounted);
+}
+
 void GamePanel::TogglePause()
 {
-    if (currentBoard->GetState() != 1)
+    Board* board = currentBoard;
+    if (board->GetState() != 1)
         return;
     if (!paused) {
-        stopwatch.Pause();
+        stopwatch->Pause();
         paused = true;
-        currentBoard->DrawBlank();
+        faceButton->SetFace(FacePaused);
+        board->DrawBlank();
+        Flush();
     } else {
         paused = false;
-        currentBoard->Redraw();
-        currentBoard->ShowHints();
-        stopwatch.Resume();
+        ShowIdleFace();
+        board->Redraw();
+        board->ShowHints();
+        stopwatch->Resume();
+        Flush();
     }
-    Flush();
+}
+
+void GamePanel::OnMouseDown(wxMouseEvent& event)
+{
+    if (paused)
+        return;
+    Board* board = currentBoard;
+    const int button = event.LeftDown() || event.LeftDClick() ? 1 : 2;
+    const int state = board->GetState();
+    if (state == 2) {
+        if (button == 2 && stopwatch->Time() > 249)
+            board->NewGame(LevelNewGame);
+        return;
+    }
+    if (state == 1) {
+        if (button == 1)
+            leftClickCount++;
+        else
+            rightClickCount++;
+    }
+    if (!board->HitTest(event.GetX() - boardX, event.GetY() - headerHeight, &heldCell))
+        return;
+    heldButton = button;
+    int result;
+    if (button == 1) {
+        result = board->LeftClick(heldCell);
+        leftUsefulCount += result;
+    } else {
+        result = board->RightClick(heldCell);
+        rightUsefulCount += result;
+    }
+    AfterMove(result);
+}
+
+void GamePanel::OnMouseUp(wxMouseEvent& event)
+{
+    // The button is let go whatever the state; while paused the board is
+    // hidden and left alone.
+    if (!paused) {
+        currentBoard->ReleasePress();
+        Flush();
+    }
+    heldButton &= event.LeftUp() ? ~1 : ~2;
+}
+
+void GamePanel::OnMouseMove(wxMouseEvent& event)
+{
+    Board* board = currentBoard;
+    if (!optTracking || heldButton == 0 || paused || board->GetState() != 1)
+        return;
+    Cell* cell = nullptr;
+    if (!board->HitTest(event.GetX() - boardX, event.GetY() - headerHeight, &cell) || cell == heldCell)
+        return;
+    board->ReleasePress();
+    const int result = heldButton == 1 ? board->LeftClick(cell) : board->RightClick(cell);
+    AfterMove(result);
+    heldCell = cell;
+}
+
+void GamePanel::OnFaceClick(wxCommandEvent&)
+{
+    // A left click on the face chooses the current level again.
+    wxCommandEvent command(wxEVT_MENU, currentBoard->levelId);
+    command.SetEventObject(this);
+    GetParent()->GetEventHandler()->ProcessEvent(command);
+}
+
+void GamePanel::OnFaceRightClick(wxCommandEvent&)
+{
+    Board* board = currentBoard;
+    const int state = board->GetState();
+    if (state == 1)
+        TogglePause();
+    else if (state == 2)
+        board->NewGame(LevelSameGame);
 }

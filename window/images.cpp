@@ -3,6 +3,7 @@
 #include "engine/cell_images.h"
 
 #include "engine/strips.h"
+#include "window/digit_display.h"
 
 #include "cell_icons.xpm"
 #include "faces.xpm"
@@ -63,6 +64,7 @@ void ReleasePictures()
     Release(trackingIcons);
     Release(clearingIcons);
     Release(cellIcons);
+    DigitDisplay::ReleaseImages();
 }
 
 wxIcon ProgramIcon()

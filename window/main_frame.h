@@ -78,6 +78,7 @@ public:
     void OnAutoMark(wxCommandEvent& event);
     void OnAutoOpen(wxCommandEvent& event);
     void OnNewGame(wxCommandEvent& event);
+    void OnRecords(wxCommandEvent& event);
     void OnTooltips(wxCommandEvent& event);
     void OnOptions(wxCommandEvent& event);
     void OnSound(wxCommandEvent& event);

@@ -6,6 +6,7 @@
 
 #include "engine/board.h"
 #include "engine/settings.h"
+#include "records/records_dialog.h"
 #include "window/app.h"
 #include "window/game_panel.h"
 #include "window/main_frame.h"
@@ -19,6 +20,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU_RANGE(CmdClear, CmdCross, MainFrame::OnGameType)
     EVT_MENU_RANGE(CmdNewGame, LevelCustom, MainFrame::OnNewGame)
     EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
+    EVT_MENU_RANGE(CmdTimes, CmdStatistics, MainFrame::OnRecords)
     EVT_MENU(CmdTooltips, MainFrame::OnTooltips)
     EVT_MENU(CmdConfiguration, MainFrame::OnOptions)
     EVT_MENU(CmdSound, MainFrame::OnSound)
@@ -132,6 +134,12 @@ void MainFrame::OnNewGame(wxCommandEvent& event)
     // Whether a Hexagons board wraps depends on its height.
     if (optStyle == 1 && optGame == 0 && optWraparound && optStart != 3)
         UpdateTypeTool();
+}
+
+void MainFrame::OnRecords(wxCommandEvent& event)
+{
+    // Pages: 0 "Time", 1 "3BV/s", 2 "Statistics".
+    ShowRecordsDialog(&currentBoard->records, currentBoard->levelId, event.GetId() - CmdTimes);
 }
 
 void MainFrame::OnTooltips(wxCommandEvent&)

@@ -10,6 +10,7 @@
 #include <wx/toolbar.h>
 
 #include "engine/board.h"
+#include "records/records_store.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
 #include "game_runner.h"
@@ -284,6 +285,31 @@ TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
     EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "");
     // Not centred: the stored position is kept.
     EXPECT_EQ(second.frame->GetPosition(), wxPoint(30, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, SavedLayoutsAndBoardSettingsSurviveARestart)
+{
+    ForgetStoredSettings();
+    const LevelSize layout{20, 12, 44};
+    {
+        GameRunner first;
+        ASSERT_TRUE(first.started);
+        currentBoard = squaresBoard;
+        ASSERT_GE(AddLayout(squaresBoard->layoutNames, layout), 0);
+        squaresBoard->customSize = layout;
+        squaresBoard->SetTileSize(2);
+    }
+    ResetSettings();
+    GameRunner second;
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(FindLayout(squaresBoard->layoutNames, layout), 0);
+    EXPECT_EQ(squaresBoard->customSize, layout);
+    EXPECT_EQ(squaresBoard->tileSizeIndex, 2);
+    EXPECT_NE(squaresBoard->records.FindGameStats(LevelCustom, layout, false, false, false), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "game_runner.h"
 
+#include <cstdlib>
+
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -9,7 +16,9 @@
 
 #include "engine/paths.h"
 #include "window/app.h"
+#include "window/game_panel.h"
 #include "window/main_frame.h"
+#include "gui_support.h"
 
 GameRunner::GameRunner()
 {
@@ -61,3 +70,40 @@ void ForgetStoredSettings()
     if (wxDirExists(data))
         wxFileName::Rmdir(data, wxPATH_RMDIR_RECURSIVE);
 }
+
+// Copies what a window shows. (The toolkit's screen device gives a stale
+// picture once a window has gone; each window's own device is current.)
+wxBitmap GrabWindow(wxWindow* window)
+{
+    const wxSize size = window->GetSize();
+    wxBitmap shot(size.x, size.y, 24);
+    wxMemoryDC mem(shot);
+    wxWindowDC dc(window);
+    mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    mem.SelectObject(wxNullBitmap);
+    return shot;
+}
+
+// The main window as the player sees it: its menu bar, toolbar and panel
+// put together where they lie on the screen.
+wxImage GrabFrame(wxFrame* frame)
+{
+    const wxRect whole = frame->GetScreenRect();
+    wxBitmap shot(whole.width, whole.height, 24);
+    wxMemoryDC mem(shot);
+    mem.SetBackground(*wxBLACK_BRUSH);
+    mem.Clear();
+    wxWindow* parts[] = {frame->GetMenuBar(), frame->GetToolBar(), TheGamePanel()};
+    for (wxWindow* part : parts)
+        mem.DrawBitmap(GrabWindow(part), part->GetScreenPosition() - whole.GetPosition());
+    mem.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+// Where to leave pictures for people to look at.
+std::string PictureDir()
+{
+    const char* dir = std::getenv("ZANDREL_SCREENSHOT_DIR");
+    return dir && *dir ? dir : TestHome();
+}
+

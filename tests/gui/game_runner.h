@@ -1,5 +1,13 @@
 #pragma once
 
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+class wxFrame;
+class wxWindow;
+
 class GameApp;
 class MainFrame;
 class wxAppConsole;
@@ -29,3 +37,13 @@ private:
 void PumpEvents(int milliseconds = 50);
 // Removes the configuration file and the data directory of the test home.
 void ForgetStoredSettings();
+
+// Copies what a window shows. (The toolkit's screen device gives a stale
+// picture once a window has gone; each window's own device is current.)
+wxBitmap GrabWindow(wxWindow* window);
+// The main window as the player sees it: its menu bar, toolbar and panel
+// put together where they lie on the screen.
+wxImage GrabFrame(wxFrame* frame);
+// Where to leave pictures for people to look at: $ZANDREL_SCREENSHOT_DIR,
+// or the test home.
+std::string PictureDir();

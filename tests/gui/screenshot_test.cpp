@@ -23,42 +23,6 @@
 
 namespace {
 
-// Copies what a window shows. (The toolkit's screen device gives a stale
-// picture once a window has gone; each window's own device is current.)
-wxBitmap GrabWindow(wxWindow* window)
-{
-    const wxSize size = window->GetSize();
-    wxBitmap shot(size.x, size.y, 24);
-    wxMemoryDC mem(shot);
-    wxWindowDC dc(window);
-    mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-    mem.SelectObject(wxNullBitmap);
-    return shot;
-}
-
-// The main window as the player sees it: its menu bar, toolbar and panel
-// put together where they lie on the screen.
-wxImage GrabFrame(wxFrame* frame)
-{
-    const wxRect whole = frame->GetScreenRect();
-    wxBitmap shot(whole.width, whole.height, 24);
-    wxMemoryDC mem(shot);
-    mem.SetBackground(*wxBLACK_BRUSH);
-    mem.Clear();
-    wxWindow* parts[] = {frame->GetMenuBar(), frame->GetToolBar(), TheGamePanel()};
-    for (wxWindow* part : parts)
-        mem.DrawBitmap(GrabWindow(part), part->GetScreenPosition() - whole.GetPosition());
-    mem.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
-}
-
-// Where to leave pictures for people to look at.
-std::string PictureDir()
-{
-    const char* dir = std::getenv("ZANDREL_SCREENSHOT_DIR");
-    return dir && *dir ? dir : TestHome();
-}
-
 // Leaves a configuration file in which only the board style is set.
 void StoreStyle(int style)
 {

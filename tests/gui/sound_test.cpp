@@ -10,7 +10,10 @@
 #include <wx/checkbox.h>
 #include <wx/testing.h>
 
+#include "engine/board.h"
 #include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/square_board.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/wave.h"
@@ -236,6 +239,56 @@ TEST_F(PlayingTest, StopSilencesASoundStillPlaying)
     // A fifth of a second: the sound has started and has a second to go.
     ASSERT_TRUE(WaitForMore(kSoundRate * 4 / 5));
     StopGameSounds();
+    ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
+    const Samples heard = Heard();
+    EXPECT_TRUE(Contains(heard, Frames(winSound, 0.02, 0.1)));
+    EXPECT_FALSE(Contains(heard, Frames(winSound, 0.8, 0.85)));
+}
+
+// Plays a game on a small board to its win by opening every safe cell.
+void WinAGame(Board& board)
+{
+    board.NewGame(0);
+    board.LeftClick(&board.cells[12]);
+    for (int i = 0; i < board.cellCount && board.GetState() == 1; i++)
+        if (!board.cells[i].mine && board.cells[i].state != CellOpen)
+            board.LeftClick(&board.cells[i]);
+}
+
+class GameSoundTest : public PlayingTest {
+protected:
+    void SetUp() override
+    {
+        PlayingTest::SetUp();
+        optOpenSound = optMarkSound = false;
+        SeedRand(7);
+        board.customSize = {5, 5, 3};
+        board.SelectLevel(LevelCustom, true);
+        board.SetTileSize(0);
+        currentBoard = &board;
+    }
+    void TearDown() override
+    {
+        currentBoard = nullptr;
+        PlayingTest::TearDown();
+    }
+    SquareBoard board;
+};
+
+TEST_F(GameSoundTest, WinningAGamePlaysTheWinSound)
+{
+    WinAGame(board);
+    ASSERT_EQ(board.endState, 1);
+    ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
+    EXPECT_TRUE(Contains(Heard(), winSound->Samples()));
+}
+
+TEST_F(GameSoundTest, ANewGameStopsTheSoundStillPlaying)
+{
+    WinAGame(board);
+    ASSERT_EQ(board.endState, 1);
+    ASSERT_TRUE(WaitForMore(kSoundRate * 4 / 5));
+    board.NewGame(0);
     ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
     const Samples heard = Heard();
     EXPECT_TRUE(Contains(heard, Frames(winSound, 0.02, 0.1)));

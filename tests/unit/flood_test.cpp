@@ -196,93 +196,99 @@ std::vector<int> StateOf(const Board& b)
 // Seeded games with random settings, played on two boards with the same
 // layout: one by the board's rules, one by the recursion above. Every move
 // must draw the same pictures in the same order and leave the same state.
-TEST_F(FloodTest, MovesMatchThePlainRecursion)
-{
-    SquareBoard other;
-    RecordingPanel otherPanel;
-    for (int game = 0; game < 300; game++) {
-        SeedRand(1000 + game);
-        optGame = Rand() % 4 == 0 ? 1 : 0;
-        optStart = 0;
-        optAutoMark = Rand() % 2;
-        optAutoOpen = Rand() % 2;
-        optAutoClear = Rand() % 2;
-        optMarks = Rand() % 2;
-        optCounter = Rand() % 3;
-        optClues = Rand() % 2;
-        optFinish = Rand() % 4;
-        optWraparound = Rand() % 2;
-        const int w = 6 + Rand() % 10, h = 6 + Rand() % 8;
-        const int mines = w * h * (8 + Rand() % 18) / 100;
-        SCOPED_TRACE(testing::Message() << "game " << game << " size " << w << "x" << h << " mines " << mines);
-        Layout(w, h, mines);
-        other.customSize = {w, h, mines};
-        other.SelectLevel(LevelCustom, true);
-        if (!other.SetTileSize(0))
-            other.ApplyTileSize(0);
-        gamePanel = &panel;
-        do
-            board->NewGame(LevelNewGame);
-        while (board->LeftClick(&board->cells[Rand() % board->cellCount]) == 0);
-        // The same layout and first move on the other board.
-        gamePanel = &otherPanel;
-        other.NewGame(LevelNewGame);
-        for (int i = 0; i < board->cellCount; i++) {
-            other.cells[i].mine = board->cells[i].mine;
-            other.cells[i].mineCount = board->cells[i].mineCount;
-        }
-        other.firstCell = &other.cells[board->firstCell - board->cells.data()];
-        other.NewGame(LevelSameGame);
-        ASSERT_TRUE(other.sameGame);
-        ASSERT_EQ(other.LeftClick(&other.cells[board->firstCell - board->cells.data()]), 1);
-        ASSERT_EQ(StateOf(*board), StateOf(other));
-        RecursiveRules plain(other);
-        // A cell that fits the move, looked for from a random place.
-        auto pick = [&](auto fits) {
-            const int start = Rand() % board->cellCount;
-            for (int k = 0; k < board->cellCount; k++) {
-                const int i = (start + k) % board->cellCount;
-                if (fits(board->cells[i]))
-                    return i;
-            }
-            return start;
-        };
-        for (int move = 0; move < 80 && board->endState == 0; move++) {
-            const int roll = Rand() % 20;
-            int kind = 0, i = 0;
-            if (roll < 9) {  // open a safe cell
-                i = pick([](const Cell& c) { return c.state == CellClosed && !c.mine; });
-            } else if (roll < 12) {  // chord
-                i = pick([](const Cell& c) { return c.state != CellClosed; });
-            } else if (roll < 18) {  // mark a mine, or take a mark back
-                kind = 2;
-                i = pick([&](const Cell& c) { return c.mine ? c.state == CellClosed : Rand() % 8 == 0; });
-            } else {  // anything
-                kind = Rand() % 3;
-                i = Rand() % board->cellCount;
-            }
-            panel.tiles.clear();
-            otherPanel.tiles.clear();
-            int got, want;
+class RecursionTest : public FloodTest {
+protected:
+    void Play(int firstGame, int count)
+    {
+        SquareBoard other;
+        RecordingPanel otherPanel;
+        for (int game = firstGame; game < firstGame + count; game++) {
+            SeedRand(1000 + game);
+            optGame = Rand() % 4 == 0 ? 1 : 0;
+            optStart = 0;
+            optAutoMark = Rand() % 2;
+            optAutoOpen = Rand() % 2;
+            optAutoClear = Rand() % 2;
+            optMarks = Rand() % 2;
+            optCounter = Rand() % 3;
+            optClues = Rand() % 2;
+            optFinish = Rand() % 4;
+            optWraparound = Rand() % 2;
+            const int w = 6 + Rand() % 10, h = 6 + Rand() % 8;
+            const int mines = w * h * (8 + Rand() % 18) / 100;
+            SCOPED_TRACE(testing::Message() << "game " << game << " size " << w << "x" << h << " mines " << mines);
+            Layout(w, h, mines);
+            other.customSize = {w, h, mines};
+            other.SelectLevel(LevelCustom, true);
+            if (!other.SetTileSize(0))
+                other.ApplyTileSize(0);
             gamePanel = &panel;
-            if (kind == 2)
-                got = board->RightClick(&board->cells[i]);
-            else
-                got = board->LeftClick(&board->cells[i]);
-            board->ReleasePress();
+            do
+                board->NewGame(LevelNewGame);
+            while (board->LeftClick(&board->cells[Rand() % board->cellCount]) == 0);
+            // The same layout and first move on the other board.
             gamePanel = &otherPanel;
-            if (kind == 2)
-                want = plain.RightClick(&other.cells[i]);
-            else
-                want = plain.LeftClick(&other.cells[i]);
-            other.ReleasePress();
-            ASSERT_EQ(got, want) << "move " << move;
-            ASSERT_EQ(Drawn(panel, *board), Drawn(otherPanel, other)) << "move " << move;
-            ASSERT_EQ(StateOf(*board), StateOf(other)) << "move " << move;
+            other.NewGame(LevelNewGame);
+            for (int i = 0; i < board->cellCount; i++) {
+                other.cells[i].mine = board->cells[i].mine;
+                other.cells[i].mineCount = board->cells[i].mineCount;
+            }
+            other.firstCell = &other.cells[board->firstCell - board->cells.data()];
+            other.NewGame(LevelSameGame);
+            ASSERT_TRUE(other.sameGame);
+            ASSERT_EQ(other.LeftClick(&other.cells[board->firstCell - board->cells.data()]), 1);
+            ASSERT_EQ(StateOf(*board), StateOf(other));
+            RecursiveRules plain(other);
+            // A cell that fits the move, looked for from a random place.
+            auto pick = [&](auto fits) {
+                const int start = Rand() % board->cellCount;
+                for (int k = 0; k < board->cellCount; k++) {
+                    const int i = (start + k) % board->cellCount;
+                    if (fits(board->cells[i]))
+                        return i;
+                }
+                return start;
+            };
+            for (int move = 0; move < 80 && board->endState == 0; move++) {
+                const int roll = Rand() % 20;
+                int kind = 0, i = 0;
+                if (roll < 9) {  // open a safe cell
+                    i = pick([](const Cell& c) { return c.state == CellClosed && !c.mine; });
+                } else if (roll < 12) {  // chord
+                    i = pick([](const Cell& c) { return c.state != CellClosed; });
+                } else if (roll < 18) {  // mark a mine, or take a mark back
+                    kind = 2;
+                    i = pick([&](const Cell& c) { return c.mine ? c.state == CellClosed : Rand() % 8 == 0; });
+                } else {  // anything
+                    kind = Rand() % 3;
+                    i = Rand() % board->cellCount;
+                }
+                panel.tiles.clear();
+                otherPanel.tiles.clear();
+                int got, want;
+                gamePanel = &panel;
+                if (kind == 2)
+                    got = board->RightClick(&board->cells[i]);
+                else
+                    got = board->LeftClick(&board->cells[i]);
+                board->ReleasePress();
+                gamePanel = &otherPanel;
+                if (kind == 2)
+                    want = plain.RightClick(&other.cells[i]);
+                else
+                    want = plain.LeftClick(&other.cells[i]);
+                other.ReleasePress();
+                ASSERT_EQ(got, want) << "move " << move;
+                ASSERT_EQ(Drawn(panel, *board), Drawn(otherPanel, other)) << "move " << move;
+                ASSERT_EQ(StateOf(*board), StateOf(other)) << "move " << move;
+            }
         }
+        gamePanel = &panel;
     }
-    gamePanel = &panel;
-}
+};
+
+TEST_F(RecursionTest, Games0To149) { Play(0, 150); }
+TEST_F(RecursionTest, Games150To299) { Play(150, 150); }
 
 // A flood over a hundred thousand cells, and long chains of automatic
 // marking and opening, run without exhausting the machine stack.

@@ -63,4 +63,50 @@ TEST_F(HintsTest, ShowHintsViews)
     }
 }
 
+// After a move the solver runs whatever the help level; what shows of it
+// depends on the level.
+TEST_F(HintsTest, CountHintsByHelpLevel)
+{
+    const std::vector<std::string> layout = {
+        ".*....",
+        "......",
+        "......",
+        "......",
+        "....*.",
+    };
+    for (int clues = 0; clues <= 3; clues++) {
+        SCOPED_TRACE(testing::Message() << "clues " << clues);
+        optClues = clues;
+        Plant(layout);
+        board->LeftClick(At(0, 3));  // an opening: its border tells
+        panel.tiles.clear();
+        panel.hintCount = -2;
+        board->CountHints();
+        ASSERT_GT(board->hintCount, 0);
+        EXPECT_EQ(panel.hintCount, clues ? board->hintCount : -2);
+        int shown = 0;
+        for (int i = 0; i < board->cellCount; i++) {
+            const Cell& c = board->cells[i];
+            if (c.hint == HintNone)
+                continue;
+            EXPECT_EQ(c.hint, c.mine ? HintMine : HintSafe);
+            const int image = LastImage(panel, *board, &c);
+            EXPECT_EQ(image, clues < 2 ? -1 : clues == 2 ? 14 : c.hint);
+            shown++;
+        }
+        EXPECT_EQ(shown, board->hintCount);
+        // Switching to What shows every verdict without a further move.
+        optClues = 3;
+        panel.tiles.clear();
+        board->ShowHints();
+        for (int i = 0; i < board->cellCount; i++) {
+            const Cell& c = board->cells[i];
+            if (c.hint != HintNone) {
+                EXPECT_EQ(LastImage(panel, *board, &c), c.hint);
+            }
+        }
+        EXPECT_EQ(panel.hintCount, board->hintCount);
+    }
+}
+
 }  // namespace

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/hexagon_board.h"
 #include "engine/random.h"
+#include "engine/square_board.h"
 #include "test_support.h"
+
+// The board styles the property tests run on.
+using PropertyStyles = ::testing::Types<SquareBoard, HexagonBoard, HexagonalBoard>;
 
 // Checks the layout and the counters against the cells; the first fault
 // found is returned as text, "" when everything holds.
@@ -105,6 +110,50 @@ inline std::vector<int> PlayState(const Board& b)
     return s;
 }
 
+// What the hint solver left behind must agree with the layout: hints are
+// right, the queue and the to-do list are empty, every stored set is in
+// normal form and counts the real mines among its cells.
+inline std::string SolverFault(const Board& b)
+{
+    for (int i = 0; i < b.cellCount; i++) {
+        const Cell& c = b.cells[i];
+        const std::string at = " at cell " + std::to_string(c.x) + "," + std::to_string(c.y);
+        if (c.hint == HintSafe && c.mine)
+            return "shown safe but a mine" + at;
+        if (c.hint == HintMine && !c.mine)
+            return "shown a mine but safe" + at;
+        if (c.hint == HintMarkedSafe && c.mine)
+            return "mark judged wrong on a mine" + at;
+        if (c.state == CellMarked && c.hint == HintNone && !c.mine)
+            return "mark confirmed on a safe cell" + at;
+    }
+    if (!b.queue.Empty())
+        return "queue not empty";
+    if (b.sets.todoHead || b.sets.todoTail)
+        return "to-do list not empty";
+    for (int i = 0; i < b.sets.Count(); i++) {
+        const MineSet* s = b.sets.At(i);
+        const std::string which = " in set " + std::to_string(s->x) + "," + std::to_string(s->y) + "/" +
+                                  std::to_string(s->mask);
+        if (!(s->mask & MaskCol0) || !(s->mask & MaskRow0) || (s->mask & ~MaskAll))
+            return "not in normal form" + which;
+        int mines = 0;
+        for (int bit = 0; bit < 9; bit++) {
+            if (!(s->mask & (1u << bit)))
+                continue;
+            const Cell* c = b.GridAt(b.StepX(s->x, bit % 3), b.StepY(s->y, bit / 3));
+            if (!c)
+                return "no cell" + which;
+            mines += c->mine;
+        }
+        if (mines != s->mines)
+            return "count " + std::to_string(s->mines) + " but " + std::to_string(mines) + " mines" + which;
+        if (s->mines <= 0 || s->mines >= BitCount(s->mask))
+            return "decided set kept" + which;
+    }
+    return "";
+}
+
 // A cell that fits, looked for from a random place; a random cell if none.
 template <class Fits>
 Cell* PickCell(Board& b, Fits fits)
@@ -119,8 +168,8 @@ Cell* PickCell(Board& b, Fits fits)
 }
 
 // Plays one game with mostly useful random moves, as the panel would: a
-// release after each press and, when afterMove is given, the panel's work
-// after every counted move. Returns the first fault found, or "".
+// release after each press and afterMove, the panel's work after every
+// counted move, which returns a fault or "". Returns the first fault found.
 template <class AfterMove>
 std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterMove afterMove)
 {
@@ -131,7 +180,9 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
     const int first = b.LeftClick(&b.cells[Rand() % b.cellCount]);
     if (!b.started)
         return "the first click did not start the game";
-    afterMove(first);
+    std::string fault = afterMove(first);
+    if (!fault.empty())
+        return "after the first click: " + fault;
     int afterEnd = 0;
     for (int move = 0; move < maxMoves && afterEnd < 3; move++) {
         const bool wasOver = b.endState != 0;
@@ -169,11 +220,11 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
             return where + "click not counted";
         if (b.endState != 0 && PlayState(b) != atEnd)
             return where + "the game changed after the move that ended it";
-        const std::string fault = BoardFault(b);
+        fault = BoardFault(b);
+        if (fault.empty() && result != 0 && b.endState == 0)
+            fault = afterMove(result);
         if (!fault.empty())
             return where + fault;
-        if (result != 0 && b.endState == 0)
-            afterMove(result);
     }
     panel.onStopTiming = nullptr;
     return "";

@@ -1,0 +1,195 @@
+// Measures layout generation and the hint solver.
+//
+//   zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross] [--count N] [--seed S]
+//   zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S]
+//
+// STYLE is squares, hexagons or hexagonal. Both runs are seeded and play
+// the same way every time; the whole run is repeated (--repeat R, default
+// 3) and each item keeps its shortest time, which leaves out the moments a
+// busy machine took the processor away.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/square_board.h"
+#if __has_include("engine/hexagon_board.h")
+#include "engine/hexagon_board.h"
+#define HAVE_HEXAGONS 1
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross]"
+                 " [--count N] [--seed S] [--repeat R]\n"
+                 "       zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S] [--repeat R]\n"
+                 "STYLE is squares, hexagons or hexagonal\n");
+    return 2;
+}
+
+std::unique_ptr<Board> MakeBoard(const std::string& style)
+{
+    if (style == "squares") {
+        optStyle = 0;
+        return std::make_unique<SquareBoard>();
+    }
+#ifdef HAVE_HEXAGONS
+    if (style == "hexagons") {
+        optStyle = 1;
+        return std::make_unique<HexagonBoard>();
+    }
+    if (style == "hexagonal") {
+        optStyle = 2;
+        return std::make_unique<HexagonalBoard>();
+    }
+#endif
+    return nullptr;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * (v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Milliseconds to place the mines of each layout after a first click on a
+// random cell (the top-left cell in the Cross game); empty when they do not fit.
+std::vector<double> Generate(Board& board, int count)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < count; i++) {
+        board.NewGame(LevelNewGame);
+        board.firstCell = optGame == 1 ? &board.cells[0] : &board.cells[Rand() % board.cellCount];
+        const auto t0 = Clock::now();
+        const bool placed = board.PlaceMines();
+        const auto t1 = Clock::now();
+        if (!placed)
+            return {};
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return ms;
+}
+
+// Microseconds of the hint solver after each move of games played by the
+// solver's own safe cells, solving after every move as the game panel does.
+std::vector<double> Hints(Board& board, int count)
+{
+    std::vector<double> us;
+    for (int game = 0; game < count; game++) {
+        board.NewGame(LevelNewGame);
+        Cell* cell = &board.cells[Rand() % board.cellCount];
+        while (cell && board.endState == 0) {
+            const int result = board.LeftClick(cell);
+            if (board.endState != 0)
+                break;
+            if (result != 0) {
+                const auto t0 = Clock::now();
+                board.CountHints();
+                const auto t1 = Clock::now();
+                us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            }
+            cell = nullptr;
+            for (int i = 0; i < board.cellCount && !cell; i++)
+                if (board.cells[i].state == CellClosed && board.cells[i].hint == HintSafe)
+                    cell = &board.cells[i];
+            // Logic has nothing more: the safe cell a player would have to guess.
+            for (int i = 0; i < board.cellCount && !cell; i++)
+                if (board.cells[i].state == CellClosed && !board.cells[i].mine)
+                    cell = &board.cells[i];
+        }
+    }
+    return us;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6)
+        return Usage();
+    const std::string mode = argv[1];
+    const std::string style = argv[2];
+    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = std::atoi(argv[5]);
+    int count = 100, repeat = 3;
+    unsigned seed = 1;
+    std::string start = "blank";
+    bool cross = false;
+    for (int i = 6; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--cross")
+            cross = true;
+        else if (a == "--start" && i + 1 < argc)
+            start = argv[++i];
+        else if (a == "--count" && i + 1 < argc)
+            count = std::atoi(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--repeat" && i + 1 < argc)
+            repeat = std::atoi(argv[++i]);
+        else
+            return Usage();
+    }
+    if ((mode != "generate" && mode != "hints") || (start != "blank" && start != "perimeter") || count < 1 ||
+        repeat < 1 || (mode == "hints" && cross))
+        return Usage();
+
+    ResetSettings();
+    optLogical = true;
+    optGame = cross ? 1 : 0;
+    optStart = start == "perimeter" ? 3 : 2;
+    optFinish = 1;
+    optClues = 1;
+    maxBoardWidth = 1 << 20;
+    maxBoardHeight = 1 << 20;
+    std::unique_ptr<Board> board = MakeBoard(style);
+    if (!board) {
+        std::fprintf(stderr, "unknown or unavailable style: %s\n", style.c_str());
+        return 2;
+    }
+    currentBoard = board.get();
+    board->customSize = {width, height, mines};
+    board->SelectLevel(LevelCustom, true);
+    board->SetTileSize(0);
+    if (board->currentSize != board->customSize)
+        std::printf("size brought into the limits: %d x %d, %d mines\n", board->currentSize.width,
+                    board->currentSize.height, board->currentSize.mines);
+
+    std::vector<double> best;
+    for (int r = 0; r < repeat; r++) {
+        SeedRand(seed);
+        const std::vector<double> times = mode == "generate" ? Generate(*board, count) : Hints(*board, count);
+        if (times.empty()) {
+            std::fprintf(stderr, mode == "generate" ? "the mines do not fit\n" : "no move to measure\n");
+            return 1;
+        }
+        if (r == 0) {
+            best = times;
+        } else if (times.size() != best.size()) {
+            std::fprintf(stderr, "the runs did not play alike\n");
+            return 1;
+        } else {
+            for (size_t i = 0; i < best.size(); i++)
+                best[i] = std::min(best[i], times[i]);
+        }
+    }
+    if (mode == "generate")
+        std::printf("median_ms %.3f p90_ms %.3f layouts %d\n", Percentile(best, 0.5), Percentile(best, 0.9), count);
+    else
+        std::printf("median_us %.1f max_us %.1f moves %zu\n", Percentile(best, 0.5),
+                    *std::max_element(best.begin(), best.end()), best.size());
+    return 0;
+}

@@ -1,0 +1,372 @@
+#include <memory>
+#include <set>
+
+#include "engine/square_board.h"
+#include "engine/tree234.h"
+#include "play_support.h"
+
+namespace {
+
+using GeneratorTest = BoardFixture<SquareBoard>;
+
+int MineTotal(const Board& b)
+{
+    int n = 0;
+    for (int i = 0; i < b.cellCount; i++)
+        n += b.cells[i].mine;
+    return n;
+}
+
+std::string CountFault(const Board& b)
+{
+    for (int i = 0; i < b.cellCount; i++) {
+        const Cell& c = b.cells[i];
+        int mines = 0;
+        for (Cell* const* p = c.neighbours; *p; p++)
+            mines += (*p)->mine;
+        if (mines != c.mineCount)
+            return "mineCount at " + std::to_string(c.x) + "," + std::to_string(c.y);
+    }
+    return "";
+}
+
+// Layouts for every start rule that asks for logic, on the standard levels
+// and random sizes: the board is left as a new game left it, the start is
+// free of mines, and the solver finishes the layout from the start without
+// moving a mine.
+template <class Style>
+class GenerationSweep : public BoardFixture<Style> {};
+TYPED_TEST_SUITE(GenerationSweep, PropertyStyles);
+
+TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
+{
+    Board* board = this->board.get();
+    struct Rules {
+        int game, start;
+        bool wrap;
+    } rules[] = {{0, 2, false}, {0, 2, true}, {0, 3, false}, {1, 0, false}, {1, 2, false}, {1, 3, false}};
+    struct Size {
+        int level;  // 0: random size
+    } sizes[] = {{LevelBeginner}, {LevelIntermediate}, {LevelExpert}, {0}, {0}, {0}};
+    int layouts = 0;
+    for (const Rules& r : rules) {
+        for (const Size& size : sizes) {
+            for (int round = 0; round < 3; round++) {
+                SeedRand(1000 * layouts + 17);
+                optGame = r.game;
+                optStart = r.start;
+                optLogical = true;
+                optWraparound = r.wrap;
+                if (size.level) {
+                    this->Layout(9, 9, 10);
+                    board->NewGame(size.level);
+                } else {
+                    const int w = 5 + Rand() % 20, h = 5 + Rand() % 15;
+                    this->Layout(w, h, w * h * (8 + Rand() % 18) / 100);
+                }
+                board->RelinkPerimeter();
+                board->NewGame(LevelNewGame);
+                const LevelSize level = board->currentSize;
+                SCOPED_TRACE(testing::Message() << "game " << r.game << " start " << r.start << " wrap " << r.wrap
+                                                << " size " << level.width << "x" << level.height << " mines "
+                                                << level.mines << " round " << round);
+                Cell* first = r.game == 1 ? &board->cells[0] : &board->cells[Rand() % board->cellCount];
+                board->firstCell = first;
+                ASSERT_TRUE(board->PlaceMines());
+                layouts++;
+
+                for (int i = 0; i < board->cellCount; i++)
+                    ASSERT_EQ(board->cells[i].state, CellClosed);
+                EXPECT_EQ(board->hintCount, 0);
+                EXPECT_EQ(board->hintMines, 0);
+                EXPECT_EQ(board->sets.Count(), 0);
+                EXPECT_TRUE(board->queue.Empty());
+                EXPECT_EQ(MineTotal(*board), level.mines);
+                EXPECT_EQ(CountFault(*board), "");
+
+                // The cells the start rule keeps free.
+                std::set<const Cell*> kept;
+                if (r.game == 0 && r.start == 3) {
+                    for (int i = 0; board->perimeter[i] >= 0; i++)
+                        kept.insert(&board->cells[board->perimeter[i]]);
+                } else {
+                    for (Cell** p = first->neighbours; *p; p++)
+                        kept.insert(*p);
+                    if (r.game == 1)
+                        for (Cell** p = board->cells[board->cellCount - 1].neighbours; *p; p++)
+                            kept.insert(*p);
+                }
+                std::vector<int> candidates;
+                for (int i = 0; i < board->cellCount; i++) {
+                    if (kept.count(&board->cells[i]))
+                        EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
+                    else
+                        candidates.push_back(i);
+                }
+
+                // Solve it again from the start.
+                const std::vector<int> mines = [&] {
+                    std::vector<int> m;
+                    for (int i = 0; i < board->cellCount; i++)
+                        m.push_back(board->cells[i].mine);
+                    return m;
+                }();
+                std::vector<Cell*> opened{first};
+                if (r.game == 0 && r.start == 3) {
+                    opened.clear();
+                    for (int i = 0; board->perimeter[i] >= 0; i++)
+                        opened.push_back(&board->cells[board->perimeter[i]]);
+                }
+                for (Cell* c : opened) {
+                    c->state = CellOpen;
+                    board->queue.Push(c);
+                    board->hintCount++;
+                }
+                EXPECT_EQ(board->Solve(candidates.data(), static_cast<int>(candidates.size())), 0);
+                if (r.game == 1) {
+                    EXPECT_EQ(board->cells[board->cellCount - 1].state, CellOpen);
+                } else {
+                    for (int i = 0; i < board->cellCount; i++) {
+                        const Cell& c = board->cells[i];
+                        ASSERT_EQ(c.state, c.mine ? CellMarked : CellOpen) << "cell " << c.x << "," << c.y;
+                    }
+                }
+                for (int i = 0; i < board->cellCount; i++) {
+                    EXPECT_EQ(board->cells[i].mine, mines[i]);
+                    board->cells[i].state = CellClosed;
+                }
+                board->hintCount = board->hintMines = 0;
+                board->sets.Clear();
+            }
+        }
+    }
+    EXPECT_EQ(layouts, 108);
+}
+
+// Through the first click: the game opens on a logically solvable board.
+TEST_F(GeneratorTest, FirstClickOnADenseBoard)
+{
+    optStart = 2;
+    optLogical = true;
+    Layout(9, 9, 30);
+    for (int round = 0; round < 5; round++) {
+        board->NewGame(LevelNewGame);
+        EXPECT_EQ(board->LeftClick(At(4, 4)), 1);
+        EXPECT_EQ(MineTotal(*board), 30);
+        EXPECT_EQ(At(4, 4)->mineCount, 0);
+        board->CountHints();
+        EXPECT_EQ(SolverFault(*board), "");
+        // Logic alone now finishes the game.
+        while (board->endState == 0) {
+            Cell* safe = nullptr;
+            for (int i = 0; i < board->cellCount && !safe; i++)
+                if (board->cells[i].state == CellClosed && board->cells[i].hint == HintSafe)
+                    safe = &board->cells[i];
+            ASSERT_NE(safe, nullptr) << "logic ran out";
+            board->LeftClick(safe);
+            board->CountHints();
+        }
+        EXPECT_EQ(board->endState, 1);
+    }
+}
+
+// Hand-built stuck positions for the perturbation. Pictures: '.' closed
+// safe, '*' closed mine, 'o' opened (decided safe), 'f' marked (decided
+// mine), 'x' a safe cell that is no candidate.
+class PerturbTest : public GeneratorTest {
+protected:
+    void Position(const std::vector<std::string>& rows)
+    {
+        std::vector<std::string> mines;
+        for (std::string row : rows) {
+            for (char& ch : row)
+                ch = ch == 'f' ? '*' : ch;
+            mines.push_back(row);
+        }
+        Plant(mines);
+        board->started = false;  // a position inside the first click
+        candidates.clear();
+        for (int i = 0; i < board->cellCount; i++) {
+            Cell& c = board->cells[i];
+            const char ch = rows[c.y][c.x];
+            c.state = ch == 'o' ? CellOpen : ch == 'f' ? CellMarked : CellClosed;
+            board->hintCount += ch == 'o' || ch == 'f';
+            board->hintMines += ch == 'f';
+            if (ch != 'x')
+                candidates.push_back(i);
+        }
+        total = MineTotal(*board);
+    }
+    // The changes made, checked for balance; the position stays consistent.
+    std::vector<Board::PerturbChange> Perturb(int x, int y, uint32_t mask)
+    {
+        std::vector<Board::PerturbChange> out;
+        Board::PerturbChanges* changes =
+            board->Perturb(x, y, mask, candidates.data(), static_cast<int>(candidates.size()));
+        if (!changes)
+            return out;
+        int in = 0, outCount = 0;
+        for (int i = 0; i < changes->count; i++) {
+            out.push_back(changes->entries[i]);
+            (changes->entries[i].delta > 0 ? in : outCount)++;
+        }
+        MemFree(changes->entries);
+        MemFree(changes);
+        EXPECT_EQ(in, outCount);
+        EXPECT_EQ(MineTotal(*board), total);
+        EXPECT_EQ(CountFault(*board), "");
+        int marked = 0;
+        for (int i = 0; i < board->cellCount; i++) {
+            const Cell& c = board->cells[i];
+            marked += c.state == CellMarked;
+            if (c.state != CellClosed) {
+                EXPECT_EQ(c.mine, c.state == CellMarked ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(board->hintMines, marked);
+        return out;
+    }
+    std::vector<int> candidates;
+    int total = 0;
+};
+
+// The stuck set is (2, 2)-(3, 2): one of them a mine.
+TEST_F(PerturbTest, SetFormEmptiesOrFills)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        uint32_t mask;
+        std::vector<Board::PerturbChange> expected;  // x -1: the entry may be either of two cells
+    } cases[] = {
+        // The first outside cell in order is a safe one next to the open
+        // part: the set is emptied.
+        {"empty",
+         {"oooooo", "o....o", "oo*.oo", "oooooo", "oooooo"},
+         0x03,
+         {{-1, 1, 1}, {2, 2, -1}}},
+        // The first outside cell holds a mine: the set is filled.
+        {"fill",
+         {"oooooo", "ooooo*", "oo*.oo", "oooooo", "oooooo"},
+         0x03,
+         {{5, 1, -1}, {3, 2, 1}}},
+        // Only a decided cell outside: the open cell takes the mine.
+        {"decided",
+         {"xxxxxx", "xxxxxo", "xx*.xx", "xxxxxx", "xxxxxx"},
+         0x03,
+         {{5, 1, 1}, {2, 2, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position(c.rows);
+        const std::vector<Board::PerturbChange> got = Perturb(2, 2, c.mask);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            if (c.expected[i].x >= 0) {
+                EXPECT_EQ(got[i].x, c.expected[i].x) << i;
+            }
+            EXPECT_EQ(got[i].y, c.expected[i].y) << i;
+            EXPECT_EQ(got[i].delta, c.expected[i].delta) << i;
+        }
+    }
+}
+
+TEST_F(PerturbTest, SetFormPartialFill)
+{
+    // The set (1, 1)-(2, 2) holds two mines; outside there is only one
+    // candidate, a mine: it moves into one of the set's free cells.
+    for (int round = 0; round < 6; round++) {
+        SeedRand(round);
+        Position({"xxxxx", "x**xx", "x..xx", "xxxx*", "xxxxx"});
+        const std::vector<Board::PerturbChange> got = Perturb(1, 1, 0x1b);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].x, 4);
+        EXPECT_EQ(got[0].y, 3);
+        EXPECT_EQ(got[0].delta, -1);
+        EXPECT_EQ(got[1].y, 2);
+        EXPECT_EQ(got[1].delta, 1);
+        EXPECT_EQ(At(1, 2)->mine + At(2, 2)->mine, 1);
+    }
+    // Nothing outside at all: nothing moves.
+    Position({"xxxxx", "x**xx", "x..xx", "xxxxx", "xxxxx"});
+    EXPECT_TRUE(Perturb(1, 1, 0x1b).empty());
+}
+
+// A cell the start rule keeps free (x) lies in the set: the set is
+// emptied, never filled, even when the mines outside come first.
+TEST_F(PerturbTest, SetWithAKeptCellIsNeverFilled)
+{
+    Position({"oooo*o*", "ooooooo", "o.*xooo", "ooooooo", "xxxxxxx", "xxx.xxx", "xxxxxxx"});
+    const std::vector<Board::PerturbChange> got = Perturb(1, 2, 0x07);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].x, 3);
+    EXPECT_EQ(got[0].y, 5);
+    EXPECT_EQ(got[0].delta, 1);
+    EXPECT_EQ(got[1].x, 2);
+    EXPECT_EQ(got[1].delta, -1);
+    EXPECT_EQ(At(3, 2)->mine, 0);
+    EXPECT_EQ(At(1, 2)->mine, 0);
+}
+
+TEST_F(PerturbTest, WholeBoardOneRegion)
+{
+    // The closed cells at the left form one region behind the marked mines.
+    Position({"..fooo", "..fooo", "fffooo", "oooooo", "oooooo"});
+    const std::vector<Board::PerturbChange> got = Perturb(0, 0, 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].delta, 1);
+    EXPECT_LE(got[0].x, 1);
+    EXPECT_LE(got[0].y, 1);
+    EXPECT_EQ(got[1].delta, -1);
+    EXPECT_EQ(At(got[1].x, got[1].y)->state, CellOpen);  // a former border mine
+}
+
+TEST_F(PerturbTest, WholeBoardTenRegionsAtMost)
+{
+    // Eleven single closed cells, each with a marked mine above it.
+    std::vector<std::string> rows(5, std::string(23, 'o'));
+    for (int x = 1; x < 23; x += 2) {
+        rows[1][x] = 'f';
+        rows[2][x] = '.';
+    }
+    Position(rows);
+    const std::vector<Board::PerturbChange> got = Perturb(0, 0, 0);
+    ASSERT_EQ(got.size(), 20u);
+    for (size_t i = 0; i < got.size(); i += 2) {
+        EXPECT_EQ(got[i].x, static_cast<int>(2 * (i / 2) + 1));
+        EXPECT_EQ(got[i].y, 2);
+        EXPECT_EQ(got[i + 1].y, 1);
+    }
+    EXPECT_EQ(At(21, 2)->mine, 0);
+    EXPECT_EQ(At(21, 1)->state, CellMarked);
+}
+
+TEST_F(PerturbTest, WholeBoardNothingToMove)
+{
+    // Every closed cell is a mine and no candidate is free of mines around.
+    Position({"ooooo", "o*o*o", "ooooo", "o*o*o", "ooooo"});
+    EXPECT_TRUE(Perturb(0, 0, 0).empty());
+    // No candidates at all.
+    Position({"ooooo", "o*o*o", "ooooo", "o*o*o", "ooooo"});
+    candidates.clear();
+    EXPECT_TRUE(Perturb(0, 0, 0).empty());
+}
+
+// Lists that may come up empty are passed over, never drawn from.
+TEST_F(PerturbTest, WholeBoardEmptyListsArePassedOver)
+{
+    // The first region has safe cells but no mine on its border; the second
+    // has both.
+    Position({"...ooooo", "...ooooo", "oooooo..", "oooooof.", "oooooooo"});
+    const std::vector<Board::PerturbChange> got = Perturb(0, 0, 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_GE(got[0].x, 6);
+    EXPECT_EQ(got[1].x, 6);
+    EXPECT_EQ(got[1].y, 3);
+    // A lone closed mine with only open cells around it: a free cell to put
+    // a mine in, but no mine to take.
+    Position({"ooooo", "ooooo", "oo*oo", "ooooo", "ooooo"});
+    EXPECT_TRUE(Perturb(0, 0, 0).empty());
+}
+
+}  // namespace
