@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/testing.h>
 #include <wx/toolbar.h>
 
@@ -20,9 +21,11 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "frame_support.h"
+#include "records/records_dialog.h"
 #include "game_runner.h"
 #include "window/app.h"
 #include "window/custom_size_dialog.h"
+#include "window/face_button.h"
 #include "window/game_panel.h"
 #include "window/main_frame.h"
 #include "window/options_dialog.h"
@@ -275,6 +278,15 @@ TEST_F(FrameCommandsTest, TogglesFollowTheirItems)
             EXPECT_NE(*c.flag, before) << c.id;
         }
     }
+    // Both automatic options: the game cannot count.
+    Send(ToolAutoMark);
+    EXPECT_EQ(panel->faceButton->face, FaceIdle);
+    Send(ToolAutoOpen);
+    EXPECT_EQ(panel->faceButton->face, FaceIdleNotCounted);
+    Send(ToolAutoMark);
+    EXPECT_EQ(panel->faceButton->face, FaceIdle);
+    Send(ToolAutoOpen);
+
     Send(CmdTooltips);
     EXPECT_FALSE(optTips);
     EXPECT_FALSE(menuBar->IsChecked(CmdTooltips));
@@ -374,12 +386,15 @@ TEST_F(FrameCommandsTest, HelpLevelRaisesHelpUsedAfterTheFirstClickOnly)
         const char* what;
         bool clickFirst;
         std::vector<int> commands;
-        int expectClues, expectUsed;
+        int faceAfterCommands;
+        int expectClues, expectUsed, faceAtEnd;
     } cases[] = {
-        {"raised and lowered in the game", true, {CmdHelpWhere, CmdHelpNone}, 0, 2},
-        {"raised and lowered before it", false, {CmdHelpWhere, CmdHelpNone}, 0, 0},
-        {"raised before it", false, {CmdHelpWhat}, 3, 3},
-        {"clues in the game", true, {CmdHelpClues}, 1, 1},
+        {"raised and lowered in the game", true, {CmdHelpWhere, CmdHelpNone}, FaceIdleNotCounted, 0, 2,
+         FaceIdleNotCounted},
+        {"raised and lowered before it", false, {CmdHelpWhere, CmdHelpNone}, FaceIdle, 0, 0, FaceIdle},
+        {"raised before it", false, {CmdHelpWhat}, FaceIdleNotCounted, 3, 3, FaceIdleNotCounted},
+        {"raised to Where before it", false, {CmdHelpWhere}, FaceIdleNotCounted, 2, 2, FaceIdleNotCounted},
+        {"clues in the game", true, {CmdHelpClues}, FaceIdle, 1, 1, FaceIdle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,10 +405,12 @@ TEST_F(FrameCommandsTest, HelpLevelRaisesHelpUsedAfterTheFirstClickOnly)
             StartGame();
         for (int id : c.commands)
             Send(id);
+        EXPECT_EQ(panel->faceButton->face, c.faceAfterCommands);
         if (!c.clickFirst)
             StartGame();
         EXPECT_EQ(optClues, c.expectClues);
         EXPECT_EQ(helpUsed, c.expectUsed);
+        EXPECT_EQ(panel->faceButton->face, c.faceAtEnd);
         EXPECT_TRUE(menuBar->IsChecked(CmdHelpNone + c.expectClues));
     }
 }
@@ -574,9 +591,10 @@ TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
 
 TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)
 {
-    // Automatic marking and wrap-around set in the dialog.
+    // Automatic marking and opening and wrap-around set in the dialog.
     auto answer = [](OptionsDialog* dialog) {
         dialog->markingCheck->SetValue(true);
+        dialog->openingCheck->SetValue(true);
         dialog->wrapCheck->SetValue(true);
     };
     wxTEST_DIALOG(Send(CmdConfiguration), ChangeAndAnswer<OptionsDialog>(wxID_CANCEL, answer));
@@ -587,8 +605,31 @@ TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)
     EXPECT_TRUE(optWraparound);
     EXPECT_EQ(PressedTypeTool(), ToolWrap);
     EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoMark), "Automatic marking");
+    EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "Automatic opening");
+    EXPECT_EQ(panel->faceButton->face, FaceIdleNotCounted);
     // No new game: the board is as it was.
     EXPECT_EQ(currentBoard->GetState(), 0);
+}
+
+TEST_F(FrameCommandsTest, RecordsItemsOpenTheirPages)
+{
+    Send(LevelIntermediate);
+    const struct {
+        int id;
+        int page;
+    } cases[] = {{CmdTimes, RecordsDialog::TimeTab},
+                 {CmdRates, RecordsDialog::RateTab},
+                 {CmdStatistics, RecordsDialog::StatisticsTab}};
+    for (const auto& c : cases) {
+        int page = -1, level = -1;
+        auto look = [&](RecordsDialog* dialog) {
+            page = dialog->notebook->GetSelection();
+            level = dialog->levelId;
+        };
+        wxTEST_DIALOG(Send(c.id), ChangeAndAnswer<RecordsDialog>(wxID_CANCEL, look));
+        EXPECT_EQ(page, c.page) << c.id;
+        EXPECT_EQ(level, LevelIntermediate) << c.id;
+    }
 }
 
 TEST_F(FrameCommandsTest, SoundDialogStoresOnlyWhenAccepted)

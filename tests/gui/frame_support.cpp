@@ -56,19 +56,30 @@ bool FrameCommandsTest::PressKey(int key, int modifiers)
     return event.GetSkipped();
 }
 
+namespace {
+// A left press and release on a cell, through the panel's mouse handlers.
+void ClickCell(const Cell* cell)
+{
+    GamePanel* panel = TheGamePanel();
+    const wxPoint at(panel->boardX + cell->pixelX + currentBoard->tileWidth / 2,
+                     panel->headerHeight + cell->pixelY + currentBoard->tileHeight / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(panel);
+        panel->ProcessWindowEvent(event);
+    }
+}
+}  // namespace
+
 void StartGame()
 {
     Board* board = currentBoard;
     for (int attempt = 0; attempt < 20; attempt++) {
         if (board->GetState() != 0)
             board->NewGame(LevelNewGame);
-        const int x = board->columns / 2;
-        const int y = board->rows / 2;
-        Cell* cell = board->GridAt(x, y);
-        if (!cell)
-            cell = &board->cells[board->cellCount / 2];
-        board->LeftClick(cell);
-        gamePanel->Flush();
+        const Cell* cell = board->GridAt(board->columns / 2, board->rows / 2);
+        ClickCell(cell ? cell : &board->cells[board->cellCount / 2]);
         if (board->GetState() == 1)
             return;
     }
@@ -82,14 +93,13 @@ void LoseGame()
     for (int i = 0; i < board->cellCount && board->GetState() == 1; i++) {
         Cell* cell = &board->cells[i];
         if (cell->mine && cell->state == CellClosed && !board->HasNoOpenNeighbour(cell))
-            board->LeftClick(cell);
+            ClickCell(cell);
     }
     for (int i = 0; i < board->cellCount && board->GetState() == 1; i++) {
         Cell* cell = &board->cells[i];
         if (cell->mine && cell->state == CellClosed)
-            board->LeftClick(cell);
+            ClickCell(cell);
     }
-    gamePanel->Flush();
     EXPECT_EQ(board->GetState(), 2);
 }
 
