@@ -294,11 +294,10 @@ void MainFrame::SaveScreenshot()
     GamePanel* panel = TheGamePanel();
     if (!panel)
         return;
-    const wxImage picture = RenderWindow(panel);
+    wxImage picture = RenderWindow(panel);
     const wxString path = wxString::FromUTF8(currentBoard->ScreenshotName());
+    picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
     // A screenshot that cannot be written is lost without a word.
-    wxImage copy = picture;
-    copy.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
     wxLogNull quiet;
-    copy.SaveFile(path, wxBITMAP_TYPE_BMP);
+    picture.SaveFile(path, wxBITMAP_TYPE_BMP);
 }

@@ -536,12 +536,19 @@ TEST_F(FrameCommandsTest, DeactivationPausesARunningGameOnly)
 
 TEST_F(FrameCommandsTest, F12SavesNumberedPicturesOfThePanel)
 {
+    const std::string stem = UserDataDir() + "/sqr-09x09x010-";
+    // Pictures of a paused game and of a lost one: their clocks stand still.
     StartGame();
-    panel->Refresh();
-    PumpEvents(100);
-    const std::string dir = UserDataDir();
-    const std::string stem = dir + "/sqr-09x09x010-";
-    for (int n = 1; n <= 2; n++) {
+    PressKey('P', wxMOD_NONE);
+    ASSERT_TRUE(panel->paused);
+    std::vector<wxImage> shots;
+    for (int n = 1; n <= 3; n++) {
+        if (n == 2) {
+            PressKey('P', wxMOD_NONE);
+            LoseGame();
+        }
+        panel->Refresh();
+        PumpEvents(100);
         EXPECT_FALSE(PressKey(WXK_F12, wxMOD_NONE));
         char name[16];
         std::snprintf(name, sizeof name, "%02d.bmp", n);
@@ -552,16 +559,10 @@ TEST_F(FrameCommandsTest, F12SavesNumberedPicturesOfThePanel)
         ASSERT_TRUE(saved.IsOk());
         // The picture is what the panel shows on the screen.
         EXPECT_TRUE(SameImage(saved, GrabClient(panel))) << path;
+        shots.push_back(saved);
     }
-    // The pause key shows in the next picture: a blank board.
-    PressKey('P', wxMOD_NONE);
-    panel->Refresh();
-    PumpEvents(100);
-    PressKey(WXK_F12, wxMOD_NONE);
-    wxImage paused(wxString::FromUTF8(stem + "03.bmp"), wxBITMAP_TYPE_BMP);
-    ASSERT_TRUE(paused.IsOk());
-    EXPECT_TRUE(SameImage(paused, GrabClient(panel)));
-    EXPECT_FALSE(SameImage(paused, wxImage(wxString::FromUTF8(stem + "02.bmp"), wxBITMAP_TYPE_BMP)));
+    EXPECT_FALSE(SameImage(shots[0], shots[1]));
+    EXPECT_TRUE(SameImage(shots[1], shots[2]));
 }
 
 TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
