@@ -116,19 +116,29 @@ void MainFrame::BuildToolBar()
     toolBar = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, "toolbar");
     toolBar->SetToolBitmapSize(wxSize(17, 17));
     const wxBitmap none;
-    toolBar->AddTool(CmdSquares, "", toolBitmaps[0], none, wxITEM_RADIO, "Squares", "");
-    toolBar->AddTool(CmdHexagons, "", toolBitmaps[1], none, wxITEM_RADIO, "Hexagons", "");
-    toolBar->AddTool(CmdHexagonal, "", toolBitmaps[2], none, wxITEM_RADIO, "Hexagonal", "");
+    // The style and type tools act as two radio groups, but as check tools:
+    // the toolkit's radio tool sends nothing when the pressed one is
+    // pressed again, and that starts a new game here. PressOnly keeps one
+    // tool of each group pressed.
+    toolBar->AddTool(CmdSquares, "", toolBitmaps[0], none, wxITEM_CHECK, "Squares", "");
+    toolBar->AddTool(CmdHexagons, "", toolBitmaps[1], none, wxITEM_CHECK, "Hexagons", "");
+    toolBar->AddTool(CmdHexagonal, "", toolBitmaps[2], none, wxITEM_CHECK, "Hexagonal", "");
     toolBar->AddSeparator();
-    toolBar->AddTool(ToolClear, "", toolBitmaps[3], none, wxITEM_RADIO, "Clear", "");
-    toolBar->AddTool(ToolPerimeter, "", toolBitmaps[4], toolBitmaps[5], wxITEM_RADIO, "Perimeter", "");
-    toolBar->AddTool(ToolWrap, "", toolBitmaps[6], toolBitmaps[7], wxITEM_RADIO, "Wrap", "");
-    toolBar->AddTool(ToolCross, "", toolBitmaps[8], toolBitmaps[9], wxITEM_RADIO, "Cross", "");
+    toolBar->AddTool(ToolClear, "", toolBitmaps[3], none, wxITEM_CHECK, "Clear", "");
+    toolBar->AddTool(ToolPerimeter, "", toolBitmaps[4], toolBitmaps[5], wxITEM_CHECK, "Perimeter", "");
+    toolBar->AddTool(ToolWrap, "", toolBitmaps[6], toolBitmaps[7], wxITEM_CHECK, "Wrap", "");
+    toolBar->AddTool(ToolCross, "", toolBitmaps[8], toolBitmaps[9], wxITEM_CHECK, "Cross", "");
     toolBar->AddSeparator();
     // Disabled, the automatic tools keep their look.
     toolBar->AddTool(ToolAutoMark, "", toolBitmaps[10], toolBitmaps[10], wxITEM_NORMAL, "", "");
     toolBar->AddTool(ToolAutoOpen, "", toolBitmaps[12], toolBitmaps[12], wxITEM_NORMAL, "", "");
     toolBar->Realize();
+}
+
+void MainFrame::PressOnly(int first, int last, int id)
+{
+    for (int tool = first; tool <= last; tool++)
+        toolBar->ToggleTool(tool, tool == id);
 }
 
 void MainFrame::CheckCellSizeItem()
@@ -146,7 +156,7 @@ void MainFrame::UpdateTypeTool()
     else if (currentBoard->IsWrapping())
         tool = ToolWrap;
     toolBar->EnableTool(ToolWrap, currentBoard->CanWrap());
-    toolBar->ToggleTool(tool, true);
+    PressOnly(ToolClear, ToolCross, tool);
     // Choosing the radio item that carries the mark sends no event, so the
     // mark must follow the game type.
     menuBar->Check(optGame == 1 ? CmdCross : CmdClear, true);
@@ -170,7 +180,7 @@ void MainFrame::UpdateMenus()
     UpdateLevelItems();
     CheckCellSizeItem();
     const int style = optStyle == 1 || optStyle == 2 ? optStyle : 0;
-    toolBar->ToggleTool(CmdSquares + style, true);
+    PressOnly(CmdSquares, CmdHexagonal, CmdSquares + style);
     menuBar->Check(CmdSquares + style, true);
     UpdateTypeTool();
 }

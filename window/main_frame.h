@@ -101,6 +101,8 @@ public:
 private:
     void BuildMenus();
     void BuildToolBar();
+    // Presses one tool of the group first..last and releases the others.
+    void PressOnly(int first, int last, int id);
     // Sets a tool's tooltip, or none while tooltips are off.
     void SetToolHelp(int id, const wxString& text);
 

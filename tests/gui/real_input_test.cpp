@@ -43,6 +43,14 @@ protected:
         PumpEvents(150);
     }
 
+    // A click in the middle of a tool.
+    void ClickTool(int id)
+    {
+        const wxRect tool = ToolScreenRect(id);
+        ASSERT_FALSE(tool.IsEmpty()) << id;
+        Click(tool.GetPosition() + wxSize(tool.width / 2, tool.height / 2));
+    }
+
     // Opens the first menu of the menu bar with a click on its title.
     void OpenGameMenu()
     {
@@ -129,25 +137,40 @@ TEST_F(RealInputTest, MenusByMouseAndKeys)
 
 TEST_F(RealInputTest, ToolbarClicks)
 {
+    const auto newGame = [] { return currentBoard->GetState() == 0; };
     const struct {
         int id;
+        std::function<void()> before;
         std::function<bool()> done;
     } cases[] = {
-        {CmdHexagonal, [] { return currentBoard == hexagonalBoard && optStyle == 2; }},
-        {ToolCross, [] { return optGame == 1; }},
-        {ToolPerimeter, [] { return optGame == 0 && optStart == 3; }},
-        {ToolAutoMark, [] { return optAutoMark; }},
-        {CmdSquares, [] { return currentBoard == squaresBoard && optStyle == 0; }},
-        {ToolWrap, [] { return optWraparound && optStart == optPrevStart; }},
-        {ToolAutoMark, [] { return !optAutoMark; }},
+        {CmdHexagonal, nullptr, [] { return currentBoard == hexagonalBoard && optStyle == 2; }},
+        {ToolCross, nullptr, [] { return optGame == 1; }},
+        {ToolPerimeter, nullptr, [] { return optGame == 0 && optStart == 3; }},
+        {ToolAutoMark, nullptr, [] { return optAutoMark; }},
+        {CmdSquares, nullptr, [] { return currentBoard == squaresBoard && optStyle == 0; }},
+        {ToolWrap, nullptr, [] { return optWraparound && optStart == optPrevStart; }},
+        {ToolAutoMark, nullptr, [] { return !optAutoMark; }},
+        // The pressed tool, pressed again: a new game all the same.
+        {CmdSquares, StartGame, [&] { return newGame() && currentBoard == squaresBoard; }},
+        {ToolClear,
+         [this] {
+             ClickTool(ToolClear);
+             optStart = 2;
+             StartGame();
+         },
+         [&] { return newGame() && optStart == 1; }},
     };
     for (const auto& c : cases) {
-        const wxRect tool = ToolScreenRect(c.id);
-        ASSERT_FALSE(tool.IsEmpty()) << c.id;
-        Click(tool.GetPosition() + wxSize(tool.width / 2, tool.height / 2));
+        if (c.before)
+            c.before();
+        ClickTool(c.id);
         EXPECT_TRUE(WaitFor(c.done)) << "tool " << c.id;
         if (c.id != ToolAutoMark) {
-            EXPECT_TRUE(toolBar->GetToolState(c.id)) << c.id;
+            // One tool of the group is pressed: this one.
+            const int first = c.id <= CmdHexagonal ? CmdSquares : ToolClear;
+            const int last = c.id <= CmdHexagonal ? CmdHexagonal : ToolCross;
+            for (int id = first; id <= last; id++)
+                EXPECT_EQ(toolBar->GetToolState(id), id == c.id) << c.id << " " << id;
         }
     }
 }
