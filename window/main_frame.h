@@ -123,4 +123,3 @@ void EnableAutoTools(bool enable);
 // an image of its client size; the toolkit renders them afresh rather than
 // reading the screen.
 wxImage RenderWindow(wxWindow* window);
-

@@ -261,7 +261,6 @@ void MainFrame::OnKeyDown(wxKeyEvent& event)
     }
     switch (key) {
     case 'P':
-    case 'p':
     case WXK_PAUSE:
         if (GamePanel* panel = TheGamePanel())
             panel->TogglePause();

@@ -2,12 +2,10 @@
 // the events the toolkit would send.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -18,11 +16,10 @@
 
 #include "engine/board.h"
 #include "engine/paths.h"
-#include "engine/random.h"
 #include "engine/settings.h"
 #include "frame_support.h"
-#include "records/records_dialog.h"
 #include "game_runner.h"
+#include "records/records_dialog.h"
 #include "window/app.h"
 #include "window/custom_size_dialog.h"
 #include "window/face_button.h"
