@@ -8,31 +8,11 @@
 
 #include "engine/hexagon_board.h"
 #include "engine/square_board.h"
+#include "gui_support.h"
 #include "unit/test_support.h"
 #include "window/custom_size_dialog.h"
 
 namespace {
-
-// Answers a message box and keeps what it asked.
-class AnswerMessage : public wxExpectModal<wxMessageDialog> {
-public:
-    AnswerMessage(int answer, wxString* caption, wxString* message)
-        : wxExpectModal<wxMessageDialog>(answer), caption_(caption), message_(message)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override
-    {
-        *caption_ = dlg->GetCaption();
-        *message_ = dlg->GetMessage();
-        return wxExpectModal<wxMessageDialog>::OnInvoked(dlg);
-    }
-
-private:
-    wxString* caption_;
-    wxString* message_;
-};
 
 template <class Style>
 class DialogFixture : public BoardFixture<Style> {

@@ -10,6 +10,7 @@
 #include <wx/testing.h>
 
 #include "game_runner.h"
+#include "gui_support.h"
 
 class GamePanel;
 class MainFrame;
@@ -77,27 +78,6 @@ struct AboutBoxTexts {
     bool hasCredits = false;
 };
 AboutBoxTexts TakeAboutBox();
-
-// Answers a message box and keeps what it asked.
-class AnswerMessage : public wxExpectModal<wxMessageDialog> {
-public:
-    AnswerMessage(int answer, wxString* caption, wxString* message)
-        : wxExpectModal<wxMessageDialog>(answer), caption_(caption), message_(message)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override
-    {
-        *caption_ = dlg->GetCaption();
-        *message_ = dlg->GetMessage();
-        return wxExpectModal<wxMessageDialog>::OnInvoked(dlg);
-    }
-
-private:
-    wxString* caption_;
-    wxString* message_;
-};
 
 // Changes a dialog's controls as the player would, then closes it.
 template <class Dialog>

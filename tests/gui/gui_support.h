@@ -2,9 +2,33 @@
 
 #include <string>
 
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
 // Points HOME and the XDG directories at a fresh temporary directory.
 void PrepareTestHome();
 // The temporary home made by PrepareTestHome.
 const std::string& TestHome();
 // Releases what tests kept alive before the toolkit shuts down.
 void ReleaseTestObjects();
+
+// Answers a message box and keeps what it asked.
+class AnswerMessage : public wxExpectModal<wxMessageDialog> {
+public:
+    AnswerMessage(int answer, wxString* caption, wxString* message)
+        : wxExpectModal<wxMessageDialog>(answer), caption_(caption), message_(message)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        *caption_ = dlg->GetCaption();
+        *message_ = dlg->GetMessage();
+        return wxExpectModal<wxMessageDialog>::OnInvoked(dlg);
+    }
+
+private:
+    wxString* caption_;
+    wxString* message_;
+};
