@@ -7,6 +7,7 @@
 #include "engine/board.h"
 #include "engine/paths.h"
 #include "engine/services.h"
+#include "records/records_store.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void Board::LoadSettings(wxConfigBase& config)
     ReadInto(config, "Random.Mines", randomSize.mines);
     config.SetPath("..");
     currentBoard = this;
-    loadRecordsHook(*this);
+    LoadBoardRecords(*this);
     SelectLevel(levelId, true);
     // A stored tile size the board does not have starts at Medium.
     if (size < 0 || size > 2)
@@ -83,7 +84,7 @@ void Board::SaveSettings(wxConfigBase& config)
     config.Write("Random.Height", static_cast<long>(randomSize.height));
     config.Write("Random.Mines", static_cast<long>(randomSize.mines));
     config.SetPath("..");
-    saveRecordsHook(*this);
+    SaveBoardRecords(*this);
 }
 
 std::string Board::ScreenshotName() const

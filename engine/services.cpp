@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/settings.h"
-#include "records/records_store.h"
 
 namespace {
 NullPanel nullPanel;
@@ -21,8 +20,6 @@ PanelServices* gamePanel = &nullPanel;
 void (*playSoundHook)(GameSound) = NoSound;
 void (*stopSoundsHook)() = NoStop;
 bool (*runCustomSizeDialog)(Board&) = CancelledDialog;
-void (*loadRecordsHook)(Board&) = LoadBoardRecords;
-void (*saveRecordsHook)(Board&) = SaveBoardRecords;
 void (*showMessageHook)(const std::string&, const std::string&) = MessageToStderr;
 
 void ShowMessage(const std::string& caption, const std::string& text)

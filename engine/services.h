@@ -66,6 +66,3 @@ extern bool (*runCustomSizeDialog)(Board& board);
 extern void (*showMessageHook)(const std::string& caption, const std::string& text);
 void ShowMessage(const std::string& caption, const std::string& text);
 
-// Reads and writes a board's records file.
-extern void (*loadRecordsHook)(Board& board);
-extern void (*saveRecordsHook)(Board& board);
