@@ -58,7 +58,7 @@ extern void (*stopSoundsHook)();
 void StopGameSounds();
 
 // Runs the custom-size dialog for a board; true when it was accepted and the
-// board's customSize was set. Until the dialog exists it acts as cancelled.
+// board's customSize was set. Without a window it acts as cancelled.
 extern bool (*runCustomSizeDialog)(Board& board);
 
 // Tells the player something in a message box (caption, text); the window
