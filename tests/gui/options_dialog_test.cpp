@@ -7,29 +7,20 @@
 
 #include "engine/hexagon_board.h"
 #include "engine/square_board.h"
+#include "option_icon_support.h"
 #include "unit/test_support.h"
 #include "window/images.h"
 #include "window/options_dialog.h"
 
 namespace {
 
-// Every option icon gets its own colour, so a shown picture names its icon:
-// start 0-5 ([wrap][start]), finish 6-9, counter 10-15 ([marks][counter]),
-// tracking 16-17, clearing 18-19; -1 for no picture.
-wxBitmap IconBitmap(int id)
-{
-    wxImage img(14, 14);
-    img.SetRGB(wxRect(0, 0, 14, 14), static_cast<unsigned char>(10 * id + 5), 0, 0);
-    return wxBitmap(img);
-}
-
+// The number of a shown option icon, -1 for no picture.
 int IconId(const wxStaticBitmap* icon)
 {
     const wxBitmap bmp = icon->GetBitmap();
     if (!bmp.IsOk())
         return -1;
-    const int red = bmp.ConvertToImage().GetRed(0, 0);
-    return (red - 5) % 10 == 0 ? (red - 5) / 10 : -2;
+    return OptionIconNumber(bmp);
 }
 
 class OptionsTest : public BoardFixture<SquareBoard> {
@@ -37,29 +28,12 @@ protected:
     void SetUp() override
     {
         BoardFixture<SquareBoard>::SetUp();
-        for (int i = 0; i < 6; i++)
-            startIcons[i / 3][i % 3] = IconBitmap(i);
-        for (int i = 0; i < 4; i++)
-            finishIcons[i] = IconBitmap(6 + i);
-        for (int i = 0; i < 6; i++)
-            counterIcons[i / 3][i % 3] = IconBitmap(10 + i);
-        for (int i = 0; i < 2; i++) {
-            trackingIcons[i] = IconBitmap(16 + i);
-            clearingIcons[i] = IconBitmap(18 + i);
-        }
+        UseNumberedOptionIcons();
         Layout(9, 9, 10);
     }
     void TearDown() override
     {
-        for (auto& row : startIcons)
-            for (wxBitmap& b : row)
-                b = wxBitmap();
-        for (auto& row : counterIcons)
-            for (wxBitmap& b : row)
-                b = wxBitmap();
-        for (wxBitmap* arr : {finishIcons, trackingIcons, clearingIcons})
-            for (int i = 0; i < (arr == finishIcons ? 4 : 2); i++)
-                arr[i] = wxBitmap();
+        ReleasePictures();
         BoardFixture<SquareBoard>::TearDown();
     }
     void UseHexagonalField()

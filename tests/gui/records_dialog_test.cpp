@@ -30,22 +30,14 @@
 #include "records/records_dialog.h"
 #include "records/reports.h"
 #include "unit/records_support.h"
+#include "option_icon_support.h"
 #include "unit/test_support.h"
 #include "window/game_panel.h"
 #include "window/images.h"
 
 namespace {
 
-// Every option icon gets its own colour, so a shown picture names its icon:
-// start 0-5 ([wrap][start]), finish 6-9, counter 10-15 ([marks][counter]),
-// tracking 16-17, clearing 18-19; -1 for a hidden icon.
-wxBitmap IconBitmap(int id)
-{
-    wxImage img(14, 14);
-    img.SetRGB(wxRect(0, 0, 14, 14), static_cast<unsigned char>(10 * id + 5), 0, 0);
-    return wxBitmap(img);
-}
-
+// The number of a shown option icon, -1 for a hidden icon.
 int IconId(const wxStaticBitmap* icon)
 {
     if (!icon->IsShown())
@@ -53,8 +45,7 @@ int IconId(const wxStaticBitmap* icon)
     const wxBitmap bmp = icon->GetBitmap();
     if (!bmp.IsOk())
         return -2;
-    const int red = bmp.ConvertToImage().GetRed(0, 0);
-    return (red - 5) % 10 == 0 ? (red - 5) / 10 : -2;
+    return OptionIconNumber(bmp);
 }
 
 std::string Tip(const wxWindow* window)
@@ -165,16 +156,7 @@ protected:
         board->currentSize = board->beginnerSize;  // 81 cells, 10 mines
         board->leftClicks = 5;
         board->rightClicks = 0;
-        for (int i = 0; i < 6; i++)
-            startIcons[i / 3][i % 3] = IconBitmap(i);
-        for (int i = 0; i < 4; i++)
-            finishIcons[i] = IconBitmap(6 + i);
-        for (int i = 0; i < 6; i++)
-            counterIcons[i / 3][i % 3] = IconBitmap(10 + i);
-        for (int i = 0; i < 2; i++) {
-            trackingIcons[i] = IconBitmap(16 + i);
-            clearingIcons[i] = IconBitmap(18 + i);
-        }
+        UseNumberedOptionIcons();
     }
     void TearDown() override
     {
