@@ -1,9 +1,12 @@
 # Thin wrapper over CMake. `make` builds into build/, `make test` builds a
-# sanitized tree in build-test/ and runs every test.
+# sanitized tree in build-test/ and runs every test, `make install` installs
+# build/ under PREFIX (staged under DESTDIR when that is set).
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test bench fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test install bench fuzz clean
 
 all: build
 
@@ -25,6 +28,9 @@ build-test/CMakeCache.txt:
 test: deps build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+install: deps build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 bench: build
 	@echo "build/zandrel-bench is built; see README for its commands"

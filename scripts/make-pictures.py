@@ -8,6 +8,9 @@
   program_icon.xpm  the 32 x 32 program icon in 16 colours
   digits.xpm        the counters' digits, large 13 x 23 and small 9 x 16
 
+and the program icon as PNG files for the desktop, images/icons/zandrel-N.png
+at 32, 64 and 128 pixels (installed by `make install`).
+
 Run from the top of the source tree. With --png DIR it also writes each
 strip enlarged as a PNG into DIR, for looking at the pictures.
 """
@@ -954,6 +957,11 @@ def main():
         if png_dir:
             write_png(os.path.join(png_dir, file.replace(".xpm", ".png")), rows, palette, scale, tiles[0].w)
     write_digits(png_dir)
+    # The desktop icon: the program icon, each pixel a square of 1, 2 or 4.
+    os.makedirs(os.path.join("images", "icons"), exist_ok=True)
+    for scale in (1, 2, 4):
+        write_png(os.path.join("images", "icons", f"zandrel-{32 * scale}.png"),
+                  strip([program_icon()]), ICON_PALETTE, scale)
 
 
 if __name__ == "__main__":
