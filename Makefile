@@ -13,8 +13,10 @@ all: build
 deps:
 	@./scripts/install-deps
 
+# The optimised tree holds the game and the benchmark; the tests are built
+# and run in build-test/.
 build/CMakeCache.txt:
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZANDREL_TESTS=OFF
 
 build: build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
