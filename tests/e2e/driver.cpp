@@ -4,12 +4,26 @@
 #include <sstream>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include "gui_support.h"
 #include "mine_solver.h"
 
-Driver::Driver() = default;
+Driver::Driver()
+{
+    // The simulator scales points by the display scale of the application's
+    // top window; the driver shows none of its own, so it keeps a hidden one.
+    anchor = new wxFrame(nullptr, wxID_ANY, "driver", wxPoint(-100, -100), wxSize(20, 20));
+    anchor->Show();
+    wxTheApp->SetTopWindow(anchor);
+}
+
+Driver::~Driver()
+{
+    anchor->Destroy();
+    wxTheApp->Yield(true);
+}
 
 bool Driver::WaitFor(const std::function<bool()>& done, int milliseconds)
 {

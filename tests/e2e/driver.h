@@ -7,6 +7,8 @@
 
 #include <wx/uiaction.h>
 
+class wxFrame;
+
 #include "board_view.h"
 #include "program.h"
 #include "x_screen.h"
@@ -17,6 +19,9 @@
 class Driver {
 public:
     Driver();
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     bool Ready() const { return screen.IsOpen(); }
 
@@ -46,6 +51,9 @@ public:
 
     XScreen screen;
     wxUIActionSimulator sim;
+
+private:
+    wxFrame* anchor = nullptr;
 };
 
 // One game played to its end.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
+#include <wx/time.h>
 
 #include "driver.h"
 #include "engine/hexagon_board.h"
@@ -159,6 +160,14 @@ protected:
         }
     }
 
+    // Notes how long the run took to get here.
+    void Step(const std::string& what)
+    {
+        std::printf("%6ld ms  %s\n", static_cast<long>((wxGetLocalTimeMillis() - begun).GetValue()), what.c_str());
+        std::fflush(stdout);
+    }
+
+    wxLongLong begun = wxGetLocalTimeMillis();
     Driver d;
     XScreen::Window frame;
     wxPoint at;
@@ -179,6 +188,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         ASSERT_NO_FATAL_FAILURE(WaitBoard(squares, "Squares"));
 
         // Options: the Blank start, whose boards logic alone can finish.
+        Step("started");
         d.Key('O', wxMOD_CONTROL);
         WaitDialog("Options");
         d.Key('B', wxMOD_ALT);
@@ -219,6 +229,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         }
 
         // A lost game on Hexagonal: a cell the numbers prove mined.
+        Step("won on every style");
         {
             d.Key(WXK_F2);
             const BoardView view(2, BoardView::Beginner(2));
@@ -233,6 +244,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         }
 
         // A custom size on Squares, saved as a layout.
+        Step("lost");
         d.Key('R', wxMOD_CONTROL);
         ASSERT_NO_FATAL_FAILURE(WaitBoard(squares, "Squares again"));
         d.Key('C', wxMOD_CONTROL);
@@ -259,6 +271,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         boardAtShot = at;
 
         // F12: a picture of the game panel, numbered, in the data directory.
+        Step("custom size set");
         ASSERT_EQ(FileSize(screenshot), -1);
         d.Key(WXK_F12);
         EXPECT_TRUE(d.WaitFor([&] { return FileSize(screenshot) > 0; }, 10000)) << screenshot;
@@ -286,6 +299,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
     }
 
     // The second start finds the style and the custom size on the screen.
+    Step("quit and checked");
     {
         Program program(ZANDREL_PROGRAM);
         ASSERT_TRUE(program.Started());
@@ -306,6 +320,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         ASSERT_NO_FATAL_FAILURE(QuitFromMenu(program));
     }
     // Nothing was lost by the second run.
+    Step("second run quit");
     ASSERT_NO_FATAL_FAILURE(CheckSettings());
     ASSERT_NO_FATAL_FAILURE(CheckRecords());
     EXPECT_EQ(FileSize(UserDataDir() + "/sqr-12x08x015-02.bmp"), -1);
