@@ -128,6 +128,20 @@ bool IsOpen(int v)
 
 }  // namespace
 
+// Every cell shows a known picture, and no empty cell has a closed cell
+// around it: a pressed cell, which looks empty, has been released.
+bool Settled(const BoardView& view, const std::vector<int>& seen)
+{
+    if (CountSeen(seen, SeenUnknown) > 0)
+        return false;
+    for (int i = 0; i < view.CellCount(); i++)
+        if (seen[i] == 0)
+            for (int j : view.Neighbours(i))
+                if (seen[j] == SeenClosed)
+                    return false;
+    return true;
+}
+
 bool IsWon(const BoardView& view, const std::vector<int>& seen)
 {
     int opened = 0;
@@ -149,15 +163,14 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
         game.failure = why + "\n" + view.Text(game.seen);
         return game;
     };
-    // Reads until every cell shows a known picture.
+    // Reads until the board has settled.
     auto read = [&] {
-        driver.WaitFor(
+        return driver.WaitFor(
             [&] {
                 game.seen = driver.Read(view, at);
-                return CountSeen(game.seen, SeenUnknown) == 0;
+                return Settled(view, game.seen);
             },
             3000);
-        return CountSeen(game.seen, SeenUnknown) == 0;
     };
     // Opens a cell and waits until it shows something else than closed, or
     // until a window opens over the board.
@@ -166,7 +179,7 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
         return driver.WaitFor(
             [&] {
                 game.seen = driver.Read(view, at);
-                if (game.seen[cell] != SeenClosed && game.seen[cell] != SeenUnknown)
+                if (game.seen[cell] != SeenClosed && Settled(view, game.seen))
                     return true;
                 game.window = driver.WindowNamed(windowPrefix);
                 return !game.window.empty();
@@ -175,7 +188,7 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
     };
 
     if (!read())
-        return fail("the board shows pictures no cell has");
+        return fail("the board shows pictures no cell has, or has not settled");
     if (CountSeen(game.seen, SeenClosed) != view.CellCount())
         return fail("the new game's board is not closed");
     // The first click opens a blank area under the Blank start.
@@ -183,7 +196,7 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
         return fail("the first click opened nothing");
     for (int moves = 0; moves < 1000 && game.window.empty(); moves++) {
         if (!read())
-            return fail("the board shows pictures no cell has");
+            return fail("the board shows pictures no cell has, or has not settled");
         if (CountSeen(game.seen, SeenExploded) > 0) {
             game.lost = true;
             break;

@@ -187,8 +187,8 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         const BoardView squares(0, BoardView::Beginner(0));
         ASSERT_NO_FATAL_FAILURE(WaitBoard(squares, "Squares"));
 
-        // Options: the Blank start, whose boards logic alone can finish.
         Step("started");
+        // Options: the Blank start, whose boards logic alone can finish.
         d.Key('O', wxMOD_CONTROL);
         WaitDialog("Options");
         d.Key('B', wxMOD_ALT);
@@ -228,8 +228,8 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
             d.SavePicture(std::string("won-") + styleNames[style]);
         }
 
-        // A lost game on Hexagonal: a cell the numbers prove mined.
         Step("won on every style");
+        // A lost game on Hexagonal: a cell the numbers prove mined.
         {
             d.Key(WXK_F2);
             const BoardView view(2, BoardView::Beginner(2));
@@ -241,10 +241,11 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
             d.WaitFor([] { return false; }, 300);
             XScreen::Window none;
             EXPECT_FALSE(d.FindWindow("Records", &none));
+            EXPECT_EQ(d.WindowNamed("New Record"), "");
         }
 
-        // A custom size on Squares, saved as a layout.
         Step("lost");
+        // A custom size on Squares, saved as a layout.
         d.Key('R', wxMOD_CONTROL);
         ASSERT_NO_FATAL_FAILURE(WaitBoard(squares, "Squares again"));
         d.Key('C', wxMOD_CONTROL);
@@ -270,8 +271,8 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         frameAtShot = frame.rect;
         boardAtShot = at;
 
-        // F12: a picture of the game panel, numbered, in the data directory.
         Step("custom size set");
+        // F12: a picture of the game panel, numbered, in the data directory.
         ASSERT_EQ(FileSize(screenshot), -1);
         d.Key(WXK_F12);
         EXPECT_TRUE(d.WaitFor([&] { return FileSize(screenshot) > 0; }, 10000)) << screenshot;
@@ -298,8 +299,8 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         EXPECT_EQ(inShot.y, boardAtShot.y - (frameAtShot.GetBottom() + 1 - shot.GetHeight()));
     }
 
-    // The second start finds the style and the custom size on the screen.
     Step("quit and checked");
+    // The second start finds the style and the custom size on the screen.
     {
         Program program(ZANDREL_PROGRAM);
         ASSERT_TRUE(program.Started());
@@ -319,8 +320,8 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
         }
         ASSERT_NO_FATAL_FAILURE(QuitFromMenu(program));
     }
-    // Nothing was lost by the second run.
     Step("second run quit");
+    // Nothing was lost by the second run.
     ASSERT_NO_FATAL_FAILURE(CheckSettings());
     ASSERT_NO_FATAL_FAILURE(CheckRecords());
     EXPECT_EQ(FileSize(UserDataDir() + "/sqr-12x08x015-02.bmp"), -1);
