@@ -229,5 +229,7 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
         }
     }
     game.milliseconds = static_cast<long>((wxGetLocalTimeMillis() - start).GetValue());
+    if (!game.won && !game.lost && game.window.empty())
+        return fail("the game did not end");
     return game;
 }
