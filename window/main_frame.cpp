@@ -46,14 +46,18 @@ MainFrame::~MainFrame()
 
 void MainFrame::BuildMenus()
 {
+    // The style and type items act as two radio groups, but as check items:
+    // the toolkit's radio item sends nothing when the checked one is chosen
+    // again, and that starts a new game here. UpdateMenus and UpdateTypeTool
+    // keep one item of each group checked.
     wxMenu* style = new wxMenu;
-    style->AppendRadioItem(CmdSquares, "&Squares\tCtrl+R");
-    style->AppendRadioItem(CmdHexagons, "&Hexagons\tCtrl+H");
-    style->AppendRadioItem(CmdHexagonal, "He&xagonal\tCtrl+G");
+    style->AppendCheckItem(CmdSquares, "&Squares\tCtrl+R");
+    style->AppendCheckItem(CmdHexagons, "&Hexagons\tCtrl+H");
+    style->AppendCheckItem(CmdHexagonal, "He&xagonal\tCtrl+G");
 
     wxMenu* type = new wxMenu;
-    type->AppendRadioItem(CmdClear, "C&lear\tCtrl+L");
-    type->AppendRadioItem(CmdCross, "Cr&oss\tCtrl+X");
+    type->AppendCheckItem(CmdClear, "C&lear\tCtrl+L");
+    type->AppendCheckItem(CmdCross, "Cr&oss\tCtrl+X");
 
     wxMenu* random = new wxMenu;
     for (int n = LevelRandomFirst; n < LevelRandomLast; n++)
@@ -157,9 +161,8 @@ void MainFrame::UpdateTypeTool()
         tool = ToolWrap;
     toolBar->EnableTool(ToolWrap, currentBoard->CanWrap());
     PressOnly(ToolClear, ToolCross, tool);
-    // Choosing the radio item that carries the mark sends no event, so the
-    // mark must follow the game type.
-    menuBar->Check(optGame == 1 ? CmdCross : CmdClear, true);
+    menuBar->Check(CmdClear, optGame != 1);
+    menuBar->Check(CmdCross, optGame == 1);
 }
 
 void MainFrame::UpdateLevelItems()
@@ -181,7 +184,8 @@ void MainFrame::UpdateMenus()
     CheckCellSizeItem();
     const int style = optStyle == 1 || optStyle == 2 ? optStyle : 0;
     PressOnly(CmdSquares, CmdHexagonal, CmdSquares + style);
-    menuBar->Check(CmdSquares + style, true);
+    for (int id = CmdSquares; id <= CmdHexagonal; id++)
+        menuBar->Check(id, id == CmdSquares + style);
     UpdateTypeTool();
 }
 

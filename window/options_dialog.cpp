@@ -47,6 +47,15 @@ int Gap(int pixels)
     return pixels > 0 ? pixels : 0;
 }
 
+// The toolkit sizes a titled frame by its contents alone and cuts off a
+// longer title: the frame is kept as wide as its title.
+void KeepTitleWhole(wxStaticBoxSizer* sizer)
+{
+    const wxStaticBox* box = sizer->GetStaticBox();
+    const int width = box->GetTextExtent(box->GetLabelText()).x + box->GetCharWidth();
+    sizer->SetMinSize(wxSize(width, -1));
+}
+
 }  // namespace
 
 OptionsDialog::OptionsDialog()
@@ -104,6 +113,9 @@ OptionsDialog::OptionsDialog()
     legendSizer->Add(startIcon, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 4);
     for (wxStaticBitmap* icon : {finishIcon, counterIcon, trackingIcon, clearingIcon})
         legendSizer->Add(icon, 0, wxTOP | wxBOTTOM | wxRIGHT, 4);
+
+    for (wxStaticBoxSizer* frame : {finishSizer, generalSizer, autoSizer, legendSizer})
+        KeepTitleWhole(frame);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(startBox, 0, wxEXPAND);

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include <wx/radiobox.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/testing.h>
 
 #include "engine/hexagon_board.h"
@@ -133,6 +134,22 @@ TEST_F(OptionsTest, ControlStatesFollowGameStartAndBoard)
         EXPECT_EQ(IconId(dlg.startIcon), c.startIcon) << c.name;
         EXPECT_EQ(IconId(dlg.finishIcon), c.finishIcon) << c.name;
     }
+}
+
+// Every group shows its whole title: none is narrower than its title.
+TEST_F(OptionsTest, GroupTitlesAreWhole)
+{
+    OptionsDialog dlg;
+    int frames = 0;
+    for (wxWindow* child : dlg.GetChildren()) {
+        auto* frame = dynamic_cast<wxStaticBox*>(child);
+        if (!frame)
+            continue;
+        frames++;
+        const wxString title = frame->GetLabelText();
+        EXPECT_GE(frame->GetSize().x, frame->GetTextExtent(title).x) << title;
+    }
+    EXPECT_EQ(frames, 4);
 }
 
 TEST_F(OptionsTest, OtherControlsShowTheSettings)

@@ -248,3 +248,39 @@ TEST_F(RealInputTest, ADialogOpeningInAGamePausesIt)
 }
 
 }  // namespace
+
+// The style or game type in play, chosen again by its key or from the menu:
+// a new game all the same, and its item stays the one checked.
+TEST_F(RealInputTest, TheStyleOrTypeInPlayChosenAgainStartsANewGame)
+{
+    const struct {
+        const char* name;
+        std::function<void()> choose;
+        int checked;
+        int unchecked;
+    } cases[] = {
+        {"Ctrl+R on Squares", [this] { Key('R', wxMOD_CONTROL); }, CmdSquares, CmdHexagons},
+        {"Ctrl+L in the Clear game", [this] { Key('L', wxMOD_CONTROL); }, CmdClear, CmdCross},
+        // Game menu, Style, Squares.
+        {"Squares from the menu",
+         [this] {
+             OpenGameMenu();
+             Key(WXK_DOWN);
+             Key(WXK_DOWN);
+             Key(WXK_DOWN);
+             Key(WXK_RIGHT);
+             Key(WXK_RETURN);
+         },
+         CmdSquares, CmdHexagonal},
+    };
+    for (const auto& c : cases) {
+        StartGame();
+        ASSERT_EQ(currentBoard->GetState(), 1) << c.name;
+        c.choose();
+        EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0; })) << c.name;
+        EXPECT_EQ(currentBoard, squaresBoard) << c.name;
+        EXPECT_EQ(optGame, 0) << c.name;
+        EXPECT_TRUE(menuBar->IsChecked(c.checked)) << c.name;
+        EXPECT_FALSE(menuBar->IsChecked(c.unchecked)) << c.name;
+    }
+}
