@@ -127,7 +127,7 @@ protected:
         const long total = EnvNumber("ZANDREL_SOAK_GAMES", DefaultSoakGames);
         const long games = (total + SoakCases - 1) / SoakCases;
         const long only = EnvNumber("ZANDREL_SOAK_SEED", -1);
-        const unsigned base = static_cast<unsigned>(((optStyleOf() * 4 + start) * 2 + game) * 1000003);
+        const unsigned base = static_cast<unsigned>(((StyleIndex() * 4 + start) * 2 + game) * 1000003);
         int played = 0;
         for (long g = 0; g < games; g++) {
             const unsigned seed = only >= 0 ? static_cast<unsigned>(only) : base + static_cast<unsigned>(g);
@@ -142,12 +142,17 @@ protected:
         }
         EXPECT_GT(played, 0);
         EXPECT_EQ(RecordsRoundTrip(), "");
+        std::printf("%d games: %d won (%d by logic alone), %d lost, %d unfinished, %d replayed by Same Game, "
+                    "%d moves, %d filed in the records\n",
+                    tally.games, tally.won, tally.byLogic, tally.lost, tally.games - tally.won - tally.lost,
+                    tally.same, tally.moves, tally.filed);
     }
 
-    int optStyleOf() const
+    int StyleIndex() const
     {
         const Board* b = this->board.get();
-        return dynamic_cast<const SquareBoard*>(b) ? 0 : dynamic_cast<const HexagonalBoard*>(b) ? 2 : 1;
+        // Hexagons derive from squares: asked first.
+        return dynamic_cast<const HexagonBoard*>(b) ? 1 : dynamic_cast<const HexagonalBoard*>(b) ? 2 : 0;
     }
 
     std::string Options() const
@@ -242,6 +247,21 @@ protected:
         return "";
     }
 
+    // A click in the middle of a cell's tile finds the cell.
+    std::string HitFault()
+    {
+        Board& b = *this->board;
+        for (int i = 0; i < b.cellCount; i++) {
+            const Cell* c = &b.cells[i];
+            Cell* hit = nullptr;
+            b.HitTest(c->pixelX + b.tileWidth / 2, c->pixelY + b.tileHeight / 2, &hit);
+            if (hit != c)
+                return "the middle of cell " + std::to_string(c->x) + "," + std::to_string(c->y) + " hits " +
+                       (hit ? std::to_string(hit->x) + "," + std::to_string(hit->y) : "nothing");
+        }
+        return "";
+    }
+
     // The panel's work after a counted move, and what must hold then.
     std::string AfterMove(int& threeBV)
     {
@@ -262,6 +282,20 @@ protected:
             f = ThreeBVFault(threeBV);
             if (!f.empty())
                 return f;
+        }
+        // Now and then the tiles change size during the game, which goes on.
+        if (Rand() % 60 == 0) {
+            const std::vector<int> before = PlayState(b);
+            if (b.SetTileSize(Rand() % 3)) {
+                b.Redraw();
+                f = BoardFault(b);
+                if (f.empty() && PlayState(b) != before)
+                    f = "the game changed";
+                if (f.empty())
+                    f = HitFault();
+                if (!f.empty())
+                    return "after the tiles changed: " + f;
+            }
         }
         // Now and then the help level changes during the game, as in the menu.
         if (Rand() % 40 == 0) {
@@ -351,6 +385,9 @@ protected:
                 b.ClampMines(b.currentSize);
             }
         }
+        std::string hit = HitFault();
+        if (!hit.empty())
+            return hit;
         const bool logical = optGame == 1 || (optLogical && optStart >= 2);
         noDisplacing = optGame == 1 || optStart == 0 || optStart == 3 || logical;
         // A few rounds: a new layout, then now and then the same again.
@@ -388,6 +425,13 @@ protected:
                 return "progress " + std::to_string(b.Progress()) + " at a win";
             if (b.endState == 1 && optGame == 1 && b.cells[b.cellCount - 1].state != CellOpen)
                 return "Cross won without the far corner";
+            tally.games++;
+            tally.won += b.endState == 1;
+            tally.lost += b.endState == 2;
+            tally.byLogic += byLogic;
+            tally.same += same;
+            tally.moves += b.leftClicks + b.rightClicks;
+            tally.filed += CountingStats(b) != nullptr;
             if (b.endState != 0) {
                 const std::string f = FileGame();
                 if (!f.empty())
@@ -436,6 +480,9 @@ protected:
 
     bool (*savedDialog)(Board&) = nullptr;
     void (*savedAnnounce)(GameStats&, int, int) = nullptr;
+    struct Tally {
+        int games = 0, won = 0, lost = 0, byLogic = 0, same = 0, moves = 0, filed = 0;
+    } tally;
     bool noDisplacing = true;
     int lastProgress = 0;  // Cross: the distance left only shrinks
 };
