@@ -129,7 +129,12 @@ void Board::ApplyTileSize(int index)
     tileSizeIndex = index;
     LevelSize copy = currentSize;
     if (FitsLimits(copy)) {
+        // The same cells at another size: the layout in play stays, and so
+        // does its first cell, which Same Game replays from.
+        const long first = firstCell ? firstCell - cells.data() : -1;
         BuildCells();
+        if (first >= 0)
+            firstCell = &cells[first];
         if (!ClampMines(currentSize))
             levelId = LevelCustom;
     } else if (index > 0) {

@@ -97,6 +97,26 @@ TEST_F(GameTest, SameGameWithoutALayoutIsANewGame)
     EXPECT_EQ(placed, 40);
 }
 
+// New tiles during a game keep the cells: Same Game then replays the
+// layout from its first cell.
+TEST_F(GameTest, SameGameAfterTheTilesChanged)
+{
+    optStart = 2;
+    Layout(9, 9, 10);
+    board->NewGame(LevelNewGame);
+    board->LeftClick(At(4, 4));
+    std::vector<int> mines;
+    for (int i = 0; i < board->cellCount; i++)
+        mines.push_back(board->cells[i].mine);
+    ASSERT_TRUE(board->SetTileSize(1));
+    board->NewGame(LevelSameGame);
+    ASSERT_TRUE(board->sameGame);
+    board->LeftClick(At(0, 0));
+    EXPECT_EQ(At(4, 4)->state, CellOpen);
+    for (int i = 0; i < board->cellCount; i++)
+        EXPECT_EQ(board->cells[i].mine, mines[i]);
+}
+
 // Wrap-around switched between games changes the neighbour lists: the
 // replayed layout's counts follow them.
 TEST_F(GameTest, SameGameAfterWrapAroundChanged)

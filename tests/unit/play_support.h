@@ -14,21 +14,26 @@
 using PropertyStyles = ::testing::Types<SquareBoard, HexagonBoard, HexagonalBoard>;
 
 // Checks the layout and the counters against the cells; the first fault
-// found is returned as text, "" when everything holds.
-inline std::string BoardFault(const Board& b)
+// found is returned as text, "" when everything holds. Without links the
+// neighbour lists, which only a new layout changes, are taken as right.
+inline std::string BoardFault(const Board& b, bool links = true)
 {
     int marked = 0, wrongMarks = 0, minesUnmarked = 0, safeNotOpen = 0, confirmed = 0, mines = 0;
     int hinted = 0, hintedMines = 0;
     for (int i = 0; i < b.cellCount; i++) {
         const Cell& c = b.cells[i];
         auto at = [&c] { return " at cell " + std::to_string(c.x) + "," + std::to_string(c.y); };
-        if (b.GridAt(c.x, c.y) != &c)
+        if (links && b.GridAt(c.x, c.y) != &c)
             return "grid entry" + at();
-        if (c.neighbours[0] != &c)
+        if (links && c.neighbours[0] != &c)
             return "list does not start with the cell" + at();
         int n = 0, mineSum = 0, markSum = 0;
         for (; n < MaxNeighbourList && c.neighbours[n]; n++) {
             const Cell* o = c.neighbours[n];
+            mineSum += o->mine;
+            markSum += o->state == CellMarked;
+            if (!links)
+                continue;
             for (int k = 0; k < n; k++)
                 if (c.neighbours[k] == o)
                     return "cell twice in a list" + at();
@@ -37,15 +42,13 @@ inline std::string BoardFault(const Board& b)
                 back |= *p == &c;
             if (!back)
                 return "neighbour relation not mutual" + at();
-            mineSum += o->mine;
-            markSum += o->state == CellMarked;
         }
         if (n == MaxNeighbourList)
             return "list not ended" + at();
         int bits = 0;
-        for (uint32_t d = c.directions; d; d &= d - 1)
+        for (uint32_t d = c.directions; links && d; d &= d - 1)
             bits++;
-        if (bits != n || !(c.directions & 16))
+        if (links && (bits != n || !(c.directions & 16)))
             return "directions" + at();
         if (c.mineCount != mineSum)
             return "mineCount" + at();
@@ -102,10 +105,16 @@ inline std::vector<int> PlayState(const Board& b)
 {
     std::vector<int> s{b.safeClosed, b.minesUnmarked, b.leftClicks, b.rightClicks, b.hintCount, b.hintMines,
                        b.solverMines, b.crossDistance, b.started};
-    s.reserve(s.size() + 5 * static_cast<size_t>(b.cellCount));
+    const size_t base = s.size();
+    s.resize(base + 5 * static_cast<size_t>(b.cellCount));
+    int* p = s.data() + base;
     for (int i = 0; i < b.cellCount; i++) {
         const Cell& c = b.cells[i];
-        s.insert(s.end(), {c.state, c.hint, c.markCount, c.mine, c.mineCount});
+        *p++ = c.state;
+        *p++ = c.hint;
+        *p++ = c.markCount;
+        *p++ = c.mine;
+        *p++ = c.mineCount;
     }
     return s;
 }
@@ -167,20 +176,52 @@ Cell* PickCell(Board& b, Fits fits)
     return &b.cells[start];
 }
 
-// Plays one game with mostly useful random moves, as the panel would: a
-// release after each press and afterMove, the panel's work after every
-// counted move, which returns a fault or "". Returns the first fault found.
-template <class AfterMove>
-std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterMove afterMove)
+// One click of a game.
+struct Move {
+    Cell* cell;
+    bool right;
+};
+
+// The usual mix of moves: mostly useful ones (a safe cell opened, a mine
+// marked, a chord), some wrong marks and some clicks anywhere.
+inline Move RandomMove(Board& b)
 {
-    b.NewGame(LevelNewGame);
+    const int roll = Rand() % 20;
+    if (roll < 8)
+        return {PickCell(b, [](const Cell& c) { return c.state == CellClosed && !c.mine; }), false};
+    if (roll < 11)
+        return {PickCell(b, [](const Cell& c) { return c.state != CellClosed; }), false};
+    if (roll < 17)
+        return {PickCell(b, [](const Cell& c) { return c.mine ? c.state == CellClosed : Rand() % 6 == 0; }), true};
+    const bool right = Rand() % 2;
+    return {&b.cells[Rand() % b.cellCount], right};
+}
+
+// How PlayRandomGame plays.
+struct PlayOptions {
+    int newGame = LevelNewGame;            // or LevelSameGame: the layout before again
+    Move (*chooseMove)(Board&) = RandomMove;
+    bool linksEveryMove = true;            // else the neighbour lists only at the start and the end
+};
+
+// Plays one game with moves from chooseMove, as the panel would: a release
+// after most presses and afterMove, the panel's work after every counted
+// move, which returns a fault or "". A few clicks after the end must change
+// nothing. Returns the first fault found.
+template <class AfterMove>
+std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterMove afterMove,
+                           const PlayOptions& options = {})
+{
+    b.NewGame(options.newGame);
     panel.tiles.clear();
     std::vector<int> atEnd;
     panel.onStopTiming = [&] { atEnd = PlayState(b); };
     const int first = b.LeftClick(&b.cells[Rand() % b.cellCount]);
     if (!b.started)
         return "the first click did not start the game";
-    std::string fault = afterMove(first);
+    std::string fault = BoardFault(b);
+    if (fault.empty())
+        fault = afterMove(first);
     if (!fault.empty())
         return "after the first click: " + fault;
     int afterEnd = 0;
@@ -189,20 +230,11 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
         afterEnd += wasOver;
         const std::vector<int> before = PlayState(b);
         const int leftBefore = b.leftClicks, rightBefore = b.rightClicks;
-        const int roll = Rand() % 20;
-        bool right = false;
-        Cell* cell;
-        if (roll < 8) {
-            cell = PickCell(b, [](const Cell& c) { return c.state == CellClosed && !c.mine; });
-        } else if (roll < 11) {
-            cell = PickCell(b, [](const Cell& c) { return c.state != CellClosed; });
-        } else if (roll < 17) {
-            right = true;
-            cell = PickCell(b, [](const Cell& c) { return c.mine ? c.state == CellClosed : Rand() % 6 == 0; });
-        } else {
-            right = Rand() % 2;
-            cell = &b.cells[Rand() % b.cellCount];
-        }
+        const Move m = options.chooseMove(b);
+        if (!m.cell)
+            return "no move found in move " + std::to_string(move);
+        const bool right = m.right;
+        Cell* cell = m.cell;
         panel.tiles.clear();
         const int result = right ? b.RightClick(cell) : b.LeftClick(cell);
         if (Rand() % 10)
@@ -220,7 +252,7 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
             return where + "click not counted";
         if (b.endState != 0 && PlayState(b) != atEnd)
             return where + "the game changed after the move that ended it";
-        fault = BoardFault(b);
+        fault = BoardFault(b, options.linksEveryMove || b.endState != 0);
         if (fault.empty() && result != 0 && b.endState == 0)
             fault = afterMove(result);
         if (!fault.empty())
