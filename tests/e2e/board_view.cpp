@@ -6,9 +6,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include "engine/hexagon_board.h"
+#include "window/app.h"
 #include "engine/services.h"
-#include "engine/square_board.h"
 #include "window/images.h"
 
 namespace {
@@ -44,18 +43,6 @@ struct EngineScope {
     Board* oldBoard;
 };
 
-Board* MakeStyle(int style)
-{
-    switch (style) {
-    case 1:
-        return new HexagonBoard;
-    case 2:
-        return new HexagonalBoard;
-    default:
-        return new SquareBoard;
-    }
-}
-
 bool SamePixel(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int by)
 {
     const unsigned char* p = a.GetData() + (ay * a.GetWidth() + ax) * 3;
@@ -67,11 +54,11 @@ bool SamePixel(const wxImage& a, int ax, int ay, const wxImage& b, int bx, int b
 
 LevelSize BoardView::Beginner(int style)
 {
-    std::unique_ptr<Board> b(MakeStyle(style));
+    std::unique_ptr<Board> b(MakeBoard(style));
     return b->beginnerSize;
 }
 
-BoardView::BoardView(int style, const LevelSize& size) : board(MakeStyle(style))
+BoardView::BoardView(int style, const LevelSize& size) : board(MakeBoard(style))
 {
     EngineScope scope(gamePanel, board.get());
     // The cell icons, cut from their strip as the game cuts them.

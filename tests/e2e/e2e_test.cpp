@@ -7,9 +7,8 @@
 #include <wx/time.h>
 
 #include "driver.h"
-#include "engine/hexagon_board.h"
+#include "window/app.h"
 #include "engine/paths.h"
-#include "engine/square_board.h"
 #include "gui_support.h"
 #include "mine_solver.h"
 #include "records/records_store.h"
@@ -37,14 +36,8 @@ struct Win {
 
 // The records file of a style, read with the game's own reader.
 struct StoredRecords {
-    explicit StoredRecords(int style)
+    explicit StoredRecords(int style) : board(MakeBoard(style))
     {
-        if (style == 1)
-            board.reset(new HexagonBoard);
-        else if (style == 2)
-            board.reset(new HexagonalBoard);
-        else
-            board.reset(new SquareBoard);
         Board* old = currentBoard;
         currentBoard = board.get();
         result = board->records.Load(board->recordsPath);
