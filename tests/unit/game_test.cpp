@@ -5,7 +5,17 @@
 
 namespace {
 
-using GameTest = BoardFixture<SquareBoard>;
+class GameTest : public BoardFixture<SquareBoard> {
+protected:
+    // Which cells hold a mine, in cell order.
+    std::vector<int> Mines() const
+    {
+        std::vector<int> mines;
+        for (int i = 0; i < board->cellCount; i++)
+            mines.push_back(board->cells[i].mine);
+        return mines;
+    }
+};
 
 int stopCalls = 0;
 
@@ -64,14 +74,11 @@ TEST_F(GameTest, SameGameReplaysTheLayout)
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     board->LeftClick(At(4, 4));
-    std::vector<int> mines;
-    for (int i = 0; i < board->cellCount; i++)
-        mines.push_back(board->cells[i].mine);
+    const std::vector<int> mines = Mines();
     board->NewGame(LevelSameGame);
     EXPECT_TRUE(board->sameGame);
     board->LeftClick(At(0, 0));
-    for (int i = 0; i < board->cellCount; i++)
-        EXPECT_EQ(board->cells[i].mine, mines[i]);
+    EXPECT_EQ(Mines(), mines);
 }
 
 // Same Game needs a layout of the cells in play: not after start-up, not
@@ -105,16 +112,13 @@ TEST_F(GameTest, SameGameAfterTheTilesChanged)
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     board->LeftClick(At(4, 4));
-    std::vector<int> mines;
-    for (int i = 0; i < board->cellCount; i++)
-        mines.push_back(board->cells[i].mine);
+    const std::vector<int> mines = Mines();
     ASSERT_TRUE(board->SetTileSize(1));
     board->NewGame(LevelSameGame);
     ASSERT_TRUE(board->sameGame);
     board->LeftClick(At(0, 0));
     EXPECT_EQ(At(4, 4)->state, CellOpen);
-    for (int i = 0; i < board->cellCount; i++)
-        EXPECT_EQ(board->cells[i].mine, mines[i]);
+    EXPECT_EQ(Mines(), mines);
 }
 
 // Wrap-around switched between games changes the neighbour lists: the
