@@ -1,5 +1,7 @@
 #include "window/custom_size_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -13,6 +15,7 @@
 
 wxBEGIN_EVENT_TABLE(CustomSizeDialog, wxDialog)
     EVT_SPINCTRL(wxID_ANY, CustomSizeDialog::OnSpin)
+    EVT_TEXT(wxID_ANY, CustomSizeDialog::OnSpinText)
     EVT_CHOICE(CustomSizeDialog::IdChoice, CustomSizeDialog::OnChoice)
     EVT_BUTTON(CustomSizeDialog::IdSave, CustomSizeDialog::OnSave)
     EVT_BUTTON(CustomSizeDialog::IdDelete, CustomSizeDialog::OnDelete)
@@ -30,6 +33,20 @@ const LevelSize* FiveSizes(const Board& b, int i)
 wxString Text(const std::string& s)
 {
     return wxString::FromUTF8(s.c_str());
+}
+
+// Changes a spin control's range only when it differs: setting a range
+// rewrites the control's text from the last value the toolkit took, which
+// would undo what was typed since: a typed number is kept, within the range.
+void SetSpinRange(wxSpinCtrl* spin, int lo, int hi)
+{
+    if (spin->GetMin() == lo && spin->GetMax() == hi)
+        return;
+    long typed = 0;
+    const bool hasTyped = spin->GetTextValue().ToLong(&typed);
+    spin->SetRange(lo, hi);
+    if (hasTyped)
+        spin->SetValue(static_cast<int>(std::clamp<long>(typed, lo, hi)));
 }
 
 }  // namespace
@@ -95,7 +112,7 @@ LevelSize CustomSizeDialog::Values() const
 void CustomSizeDialog::FollowHeight(int height)
 {
     if (auto* hex = dynamic_cast<HexagonalBoard*>(currentBoard))
-        widthSpin->SetRange(hex->minWidth, hex->MaxWidthForHeight(height));
+        SetSpinRange(widthSpin, hex->minWidth, hex->MaxWidthForHeight(height));
 }
 
 void CustomSizeDialog::SyncControls()
@@ -104,7 +121,7 @@ void CustomSizeDialog::SyncControls()
     const int h = heightSpin->GetValue();
     FollowHeight(h);
     LevelSize s{widthSpin->GetValue(), h, 0};
-    minesSpin->SetRange(1, std::max(1, board.MineLimit(s, optGame, optStart)));
+    SetSpinRange(minesSpin, 1, std::max(1, board.MineLimit(s, optGame, optStart)));
     s.mines = minesSpin->GetValue();
     const double cellsPerMine = CellsPerMine(s);
     difficultyText->SetLabel(wxString::Format("%.3g", cellsPerMine));
@@ -127,6 +144,20 @@ void CustomSizeDialog::SyncControls()
 
 void CustomSizeDialog::OnSpin(wxSpinEvent&)
 {
+    SyncControls();
+}
+
+void CustomSizeDialog::OnSpinText(wxCommandEvent& event)
+{
+    // The toolkit reports a typed number only when the control loses the
+    // focus, if at all; the texts follow every key. Not while the dialog is
+    // being built, and not for a number still being typed (empty, or below
+    // the control's least value), which would take the mines range down
+    // with it on the way.
+    auto* spin = dynamic_cast<wxSpinCtrl*>(event.GetEventObject());
+    long typed = 0;
+    if (!deleteButton || !spin || !event.GetString().ToLong(&typed) || typed < spin->GetMin())
+        return;
     SyncControls();
 }
 
