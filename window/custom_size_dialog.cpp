@@ -67,18 +67,26 @@ CustomSizeDialog::CustomSizeDialog()
     if (auto* hex = dynamic_cast<HexagonalBoard*>(&board))
         hex->MaxWidthForHeight(board.customSize.height);
     const int spinWidth = 6 * GetCharWidth() + 16;
-    auto spin = [&](int id, const char* label, int lo, int hi, int value) {
+    // Each control is measured with the widest range it can get: the
+    // toolkit's control wants room for the digits of its largest value.
+    auto spin = [&](int id, const char* label, int lo, int hi, int value, int widest) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
         auto* control = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                       lo, hi, value);
+                                       lo, std::max(hi, widest), value);
         // Toolkit spin controls need more room than the arrows of old.
         control->SetMinSize(wxSize(std::max(spinWidth, control->GetBestSize().x), -1));
+        control->SetRange(lo, hi);
+        control->SetValue(value);
         grid->Add(control);
         return control;
     };
-    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width);
-    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height);
-    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines);
+    const int mostCells = board.CellCount(LevelSize{board.maxWidth, board.maxHeight, 0});
+    // The hexagon-shaped field's width range changes with the height.
+    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width,
+                     std::max(board.maxWidth, 99));
+    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height,
+                      board.maxHeight);
+    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines, mostCells);
     auto text = [&](const char* label) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT);
         auto* value = new wxStaticText(this, wxID_ANY, wxEmptyString);

@@ -166,6 +166,25 @@ TEST_F(SquareDialogTest, TypedNumbersUpdateTheTextsAndRanges)
     dlg.Hide();
 }
 
+// The mines control is made for a small Custom size; a large board takes its
+// range to four digits, which the toolkit's control needs room for.
+TEST_F(SquareDialogTest, SpinControlsHaveRoomForTheirWidestRange)
+{
+    Layout(9, 9, 10);
+    board->maxWidth = 80;
+    board->maxHeight = 60;
+    board->customSize = {9, 9, 10};
+    optStart = 1;
+    CustomSizeDialog dlg;
+    Spin(dlg.widthSpin, 80);
+    Spin(dlg.heightSpin, 60);
+    ASSERT_GE(dlg.minesSpin->GetMax(), 1000);
+    for (wxSpinCtrl* spin : {dlg.widthSpin, dlg.heightSpin, dlg.minesSpin}) {
+        spin->InvalidateBestSize();
+        EXPECT_LE(spin->GetBestSize().x, spin->GetSize().x) << spin->GetId();
+    }
+}
+
 TEST_F(SquareDialogTest, PreviousExchangesTheValues)
 {
     Layout(9, 9, 10);
