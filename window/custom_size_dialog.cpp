@@ -1,5 +1,7 @@
 #include "window/custom_size_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -13,6 +15,7 @@
 
 wxBEGIN_EVENT_TABLE(CustomSizeDialog, wxDialog)
     EVT_SPINCTRL(wxID_ANY, CustomSizeDialog::OnSpin)
+    EVT_TEXT(wxID_ANY, CustomSizeDialog::OnSpinText)
     EVT_CHOICE(CustomSizeDialog::IdChoice, CustomSizeDialog::OnChoice)
     EVT_BUTTON(CustomSizeDialog::IdSave, CustomSizeDialog::OnSave)
     EVT_BUTTON(CustomSizeDialog::IdDelete, CustomSizeDialog::OnDelete)
@@ -30,6 +33,20 @@ const LevelSize* FiveSizes(const Board& b, int i)
 wxString Text(const std::string& s)
 {
     return wxString::FromUTF8(s.c_str());
+}
+
+// Changes a spin control's range only when it differs: setting a range
+// rewrites the control's text from the last value the toolkit took, which
+// would undo what was typed since: a typed number is kept, within the range.
+void SetSpinRange(wxSpinCtrl* spin, int lo, int hi)
+{
+    if (spin->GetMin() == lo && spin->GetMax() == hi)
+        return;
+    long typed = 0;
+    const bool hasTyped = spin->GetTextValue().ToLong(&typed);
+    spin->SetRange(lo, hi);
+    if (hasTyped)
+        spin->SetValue(static_cast<int>(std::clamp<long>(typed, lo, hi)));
 }
 
 }  // namespace
@@ -50,18 +67,26 @@ CustomSizeDialog::CustomSizeDialog()
     if (auto* hex = dynamic_cast<HexagonalBoard*>(&board))
         hex->MaxWidthForHeight(board.customSize.height);
     const int spinWidth = 6 * GetCharWidth() + 16;
-    auto spin = [&](int id, const char* label, int lo, int hi, int value) {
+    // Each control is measured with the widest range it can get: the
+    // toolkit's control wants room for the digits of its largest value.
+    auto spin = [&](int id, const char* label, int lo, int hi, int value, int widest) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
         auto* control = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                       lo, hi, value);
+                                       lo, std::max(hi, widest), value);
         // Toolkit spin controls need more room than the arrows of old.
         control->SetMinSize(wxSize(std::max(spinWidth, control->GetBestSize().x), -1));
+        control->SetRange(lo, hi);
+        control->SetValue(value);
         grid->Add(control);
         return control;
     };
-    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width);
-    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height);
-    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines);
+    const int mostCells = board.CellCount(LevelSize{board.maxWidth, board.maxHeight, 0});
+    // The hexagon-shaped field's width range changes with the height.
+    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width,
+                     std::max(board.maxWidth, 99));
+    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height,
+                      board.maxHeight);
+    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines, mostCells);
     auto text = [&](const char* label) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT);
         auto* value = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -95,7 +120,7 @@ LevelSize CustomSizeDialog::Values() const
 void CustomSizeDialog::FollowHeight(int height)
 {
     if (auto* hex = dynamic_cast<HexagonalBoard*>(currentBoard))
-        widthSpin->SetRange(hex->minWidth, hex->MaxWidthForHeight(height));
+        SetSpinRange(widthSpin, hex->minWidth, hex->MaxWidthForHeight(height));
 }
 
 void CustomSizeDialog::SyncControls()
@@ -104,7 +129,7 @@ void CustomSizeDialog::SyncControls()
     const int h = heightSpin->GetValue();
     FollowHeight(h);
     LevelSize s{widthSpin->GetValue(), h, 0};
-    minesSpin->SetRange(1, std::max(1, board.MineLimit(s, optGame, optStart)));
+    SetSpinRange(minesSpin, 1, std::max(1, board.MineLimit(s, optGame, optStart)));
     s.mines = minesSpin->GetValue();
     const double cellsPerMine = CellsPerMine(s);
     difficultyText->SetLabel(wxString::Format("%.3g", cellsPerMine));
@@ -127,6 +152,20 @@ void CustomSizeDialog::SyncControls()
 
 void CustomSizeDialog::OnSpin(wxSpinEvent&)
 {
+    SyncControls();
+}
+
+void CustomSizeDialog::OnSpinText(wxCommandEvent& event)
+{
+    // The toolkit reports a typed number only when the control loses the
+    // focus, if at all; the texts follow every key. Not while the dialog is
+    // being built, and not for a number still being typed (empty, or below
+    // the control's least value), which would take the mines range down
+    // with it on the way.
+    auto* spin = dynamic_cast<wxSpinCtrl*>(event.GetEventObject());
+    long typed = 0;
+    if (!deleteButton || !spin || !event.GetString().ToLong(&typed) || typed < spin->GetMin())
+        return;
     SyncControls();
 }
 

@@ -27,6 +27,8 @@ public:
     // Brings the ranges, texts, selection and buttons up to the spin values.
     void SyncControls();
     void OnSpin(wxSpinEvent& event);
+    // A number typed into a spin control.
+    void OnSpinText(wxCommandEvent& event);
     // Puts a size into the spin controls: height, then width, then mines,
     // each after the ranges have followed the values before it.
     void SetValues(const LevelSize& size);
@@ -40,14 +42,14 @@ public:
     // The three spin values.
     LevelSize Values() const;
 
-    wxSpinCtrl* widthSpin;
-    wxSpinCtrl* heightSpin;
-    wxSpinCtrl* minesSpin;
-    wxStaticText* difficultyText;
-    wxStaticText* densityText;
-    wxChoice* levelChoice;
-    wxButton* saveButton;
-    wxButton* deleteButton;
+    wxSpinCtrl* widthSpin = nullptr;
+    wxSpinCtrl* heightSpin = nullptr;
+    wxSpinCtrl* minesSpin = nullptr;
+    wxStaticText* difficultyText = nullptr;
+    wxStaticText* densityText = nullptr;
+    wxChoice* levelChoice = nullptr;
+    wxButton* saveButton = nullptr;
+    wxButton* deleteButton = nullptr;
     LevelSize previousSize;
 
     // Control ids.

@@ -5,9 +5,12 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include "engine/hexagon_board.h"
 #include "engine/square_board.h"
+#include "frame_support.h"
+#include "game_runner.h"
 #include "gui_support.h"
 #include "unit/test_support.h"
 #include "window/custom_size_dialog.h"
@@ -122,6 +125,64 @@ TEST_F(SquareDialogTest, DifficultyDensityAndMinesRange)
     EXPECT_EQ(dlg.minesSpin->GetValue(), 63);
     EXPECT_EQ(dlg.levelChoice->GetSelection(), -1);
     EXPECT_TRUE(dlg.saveButton->IsEnabled());
+}
+
+// Numbers typed with the keyboard, as a player does, not only the arrows.
+TEST_F(SquareDialogTest, TypedNumbersUpdateTheTextsAndRanges)
+{
+    Layout(9, 9, 10);
+    board->customSize = {9, 9, 10};
+    optStart = 1;
+    CustomSizeDialog dlg;
+    dlg.Show();
+    dlg.Raise();
+    wxUIActionSimulator sim;
+    const auto type = [&](wxSpinCtrl* spin, const char* text) {
+        spin->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == spin; }));
+        spin->SetSelection(-1, -1);
+        sim.Text(text);
+        PumpEvents(150);
+    };
+    ASSERT_EQ(dlg.minesSpin->GetMax(), 40);
+    type(dlg.widthSpin, "20");
+    EXPECT_TRUE(WaitFor([&] { return dlg.difficultyText->GetLabel() == "18"; }))
+        << dlg.difficultyText->GetLabel();
+    EXPECT_EQ(dlg.densityText->GetLabel(), "0.05556");
+    EXPECT_EQ(dlg.levelChoice->GetSelection(), -1);
+    EXPECT_TRUE(dlg.saveButton->IsEnabled());
+    // The mines range has followed the typed width, so a count above the
+    // 9 x 9 limit is taken as typed.
+    EXPECT_GE(dlg.minesSpin->GetMax(), 80);
+    type(dlg.minesSpin, "80");
+    EXPECT_TRUE(WaitFor([&] { return dlg.difficultyText->GetLabel() == "2.25"; }))
+        << dlg.difficultyText->GetLabel();
+    EXPECT_EQ(dlg.Values(), (LevelSize{20, 9, 80}));
+    // Typing the width back down takes the mines down with its range.
+    type(dlg.widthSpin, "9");
+    EXPECT_TRUE(WaitFor([&] { return dlg.Values() == LevelSize{9, 9, 40}; }))
+        << LevelText(dlg.Values(), false) << " " << dlg.minesSpin->GetTextValue();
+    EXPECT_EQ(dlg.minesSpin->GetMax(), 40);
+    dlg.Hide();
+}
+
+// The mines control is made for a small Custom size; a large board takes its
+// range to four digits, which the toolkit's control needs room for.
+TEST_F(SquareDialogTest, SpinControlsHaveRoomForTheirWidestRange)
+{
+    Layout(9, 9, 10);
+    board->maxWidth = 80;
+    board->maxHeight = 60;
+    board->customSize = {9, 9, 10};
+    optStart = 1;
+    CustomSizeDialog dlg;
+    Spin(dlg.widthSpin, 80);
+    Spin(dlg.heightSpin, 60);
+    ASSERT_GE(dlg.minesSpin->GetMax(), 1000);
+    for (wxSpinCtrl* spin : {dlg.widthSpin, dlg.heightSpin, dlg.minesSpin}) {
+        spin->InvalidateBestSize();
+        EXPECT_LE(spin->GetBestSize().x, spin->GetSize().x) << spin->GetId();
+    }
 }
 
 TEST_F(SquareDialogTest, PreviousExchangesTheValues)
