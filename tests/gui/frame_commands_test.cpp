@@ -657,6 +657,19 @@ TEST_F(FrameCommandsTest, AboutBox)
     EXPECT_FALSE(about.hasCredits);
 }
 
+// The box is modeless: About again while it is open brings it forward, and
+// one close takes it away.
+TEST_F(FrameCommandsTest, AboutTwiceLeavesOneBoxThatCloses)
+{
+    Send(wxID_ABOUT);
+    PumpEvents(100);
+    Send(wxID_ABOUT);
+    PumpEvents(100);
+    EXPECT_EQ(OpenAboutBoxes(), 1);
+    ASSERT_TRUE(TakeAboutBox().found);
+    EXPECT_TRUE(WaitFor([] { return OpenAboutBoxes() == 0; }, 1000)) << OpenAboutBoxes();
+}
+
 TEST_F(FrameCommandsTest, CloseAndExitStoreThePosition)
 {
     optCentre = 0;

@@ -282,6 +282,27 @@ AboutBoxTexts TakeAboutBox()
     return out;
 }
 
+int OpenAboutBoxes()
+{
+    using ListToplevels = ListNode* (*)();
+    using FreeList = void (*)(ListNode*);
+    using GetText = const char* (*)(void*);
+    using Visible = int (*)(void*);
+    const auto list = Find<ListToplevels>("gtk_window_list_toplevels");
+    const auto freeList = Find<FreeList>("g_list_free");
+    const auto title = Find<GetText>("gtk_window_get_title");
+    const auto visible = Find<Visible>("gtk_widget_get_visible");
+    if (!list || !freeList || !title || !visible)
+        return -1;
+    ListNode* windows = list();
+    int count = 0;
+    for (ListNode* node = windows; node; node = node->next)
+        if (Text(title(node->data)).rfind("About", 0) == 0 && visible(node->data))
+            count++;
+    freeList(windows);
+    return count;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;

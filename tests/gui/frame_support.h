@@ -78,6 +78,8 @@ struct AboutBoxTexts {
     bool hasCredits = false;
 };
 AboutBoxTexts TakeAboutBox();
+// How many about boxes are shown.
+int OpenAboutBoxes();
 
 // Changes a dialog's controls as the player would, then closes it.
 template <class Dialog>
