@@ -121,11 +121,6 @@ int CountSeen(const std::vector<int>& seen, int what)
     return n;
 }
 
-bool IsOpen(int v)
-{
-    return v >= 0 && v <= 8;
-}
-
 }  // namespace
 
 // Every cell shows a known picture, and no empty cell has a closed cell

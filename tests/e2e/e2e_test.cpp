@@ -1,7 +1,5 @@
 // The real program, started twice on one fresh home: played, set up and
 // quit through real clicks and keys, then found as it was left.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/time.h>
@@ -21,12 +19,6 @@ const char* const styleNames[] = {"Squares", "Hexagons", "Hexagonal"};
 const int styleKeys[] = {'R', 'H', 'G'};
 // The custom size set through the dialog, on Squares.
 const LevelSize customSize{12, 8, 15};
-
-long FileSize(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
 
 // A won game as the driver saw it.
 struct Win {

@@ -2,14 +2,10 @@
 
 #include <functional>
 
-namespace {
-
 bool IsOpen(int v)
 {
     return v >= 0 && v <= 8;
 }
-
-}  // namespace
 
 Deduction Deduce(const std::vector<int>& seen, const std::vector<std::vector<int>>& neighbours, int mines)
 {

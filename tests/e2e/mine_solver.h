@@ -10,6 +10,9 @@ struct Deduction {
     bool consistent = true;  // some placement agrees with the view
 };
 
+// Whether a seen value is an open cell's number.
+bool IsOpen(int v);
+
 // seen: per cell 0 to 8 for an open cell and its number, anything else for a
 // closed (or marked) cell. neighbours: the cells around each cell.
 Deduction Deduce(const std::vector<int>& seen, const std::vector<std::vector<int>>& neighbours, int mines);

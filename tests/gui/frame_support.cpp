@@ -205,11 +205,6 @@ void Touch(const std::string& path)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
 }
 
-long FileSize(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    return in ? static_cast<long>(in.tellg()) : -1;
-}
 
 namespace {
 // A GLib list node.

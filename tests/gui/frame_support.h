@@ -60,9 +60,8 @@ wxRect ScreenArea();
 
 // Bits per pixel in a BMP file's header; -1 when unreadable.
 int BmpBitsPerPixel(const std::string& path);
-// Makes an empty file; the size of a file, -1 when there is none.
+// Makes an empty file.
 void Touch(const std::string& path);
-long FileSize(const std::string& path);
 
 // Handles events until the condition holds or about this many milliseconds
 // have passed; whether it holds.

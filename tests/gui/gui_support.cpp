@@ -1,6 +1,7 @@
 #include "gui_support.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 std::string home;
@@ -22,3 +23,9 @@ const std::string& TestHome()
 }
 
 void ReleaseTestObjects() {}
+
+long FileSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<long>(in.tellg()) : -1;
+}

@@ -11,6 +11,8 @@ void PrepareTestHome();
 const std::string& TestHome();
 // Releases what tests kept alive before the toolkit shuts down.
 void ReleaseTestObjects();
+// The size of a file, -1 when there is none.
+long FileSize(const std::string& path);
 
 // Answers a message box and keeps what it asked.
 class AnswerMessage : public wxExpectModal<wxMessageDialog> {
