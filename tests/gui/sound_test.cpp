@@ -250,7 +250,7 @@ void WinAGame(Board& board)
 {
     board.NewGame(0);
     board.LeftClick(&board.cells[12]);
-    for (int i = 0; i < board.cellCount && board.GetState() == 1; i++)
+    for (int i = 0; i < board.cellCount && board.GetState() == GameRunning; i++)
         if (!board.cells[i].mine && board.cells[i].state != CellOpen)
             board.LeftClick(&board.cells[i]);
 }
@@ -278,7 +278,7 @@ protected:
 TEST_F(GameSoundTest, WinningAGamePlaysTheWinSound)
 {
     WinAGame(board);
-    ASSERT_EQ(board.endState, 1);
+    ASSERT_EQ(board.endState, EndWon);
     ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
     EXPECT_TRUE(Contains(Heard(), winSound->Samples()));
 }
@@ -286,7 +286,7 @@ TEST_F(GameSoundTest, WinningAGamePlaysTheWinSound)
 TEST_F(GameSoundTest, ANewGameStopsTheSoundStillPlaying)
 {
     WinAGame(board);
-    ASSERT_EQ(board.endState, 1);
+    ASSERT_EQ(board.endState, EndWon);
     ASSERT_TRUE(WaitForMore(kSoundRate * 4 / 5));
     board.NewGame(0);
     ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
