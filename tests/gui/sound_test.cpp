@@ -16,10 +16,10 @@
 #include "engine/square_board.h"
 #include "engine/services.h"
 #include "engine/settings.h"
-#include "engine/wave.h"
 #include "gui_support.h"
 #include "unit/wave_writer.h"
 #include "window/sound.h"
+#include "window/wave.h"
 #include "window/sound_dialog.h"
 
 namespace {
