@@ -266,16 +266,16 @@ bool FollowLinks(std::string& path)
     return false;
 }
 
-// The temporary file a save writes first: the records file's name and six
-// letters or digits.
-const char* const TempSuffix = ".XXXXXX";
+// The temporary file a save writes first: the records file's name, ".new-"
+// and six letters or digits.
+const char* const TempSuffix = ".new-XXXXXX";
 
 bool IsTempName(const std::string& name, const std::string& base)
 {
-    const size_t length = base.size() + std::strlen(TempSuffix);
-    if (name.size() != length || name.compare(0, base.size() + 1, base + ".") != 0)
+    const std::string prefix = base + ".new-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    return std::all_of(name.begin() + static_cast<long>(base.size()) + 1, name.end(),
+    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
