@@ -322,26 +322,32 @@ std::string Plural(int n, const char* thing)
     return StrFormat("%d %s%s", n, thing, n == 1 ? "" : "s");
 }
 
+// "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); i++)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
 // What a damaged file gave, for the message: the blocks of the three levels
 // before the damage in file order, or all three levels and some layouts.
 std::string KeptBeforeBlock(int block)
 {
     if (block == 0)
         return "Nothing could be read from it.";
-    std::string kept = "Kept: ";
     const int wholeLevels = block / CombinationCount, more = block % CombinationCount;
-    const char* const joins[] = {"", " and ", ", "};
+    std::vector<std::string> levelNames, blockNames;
     for (int level = 0; level < wholeLevels; level++)
-        kept += joins[level == 0 ? 0 : level == wholeLevels - 1 ? 1 : 2] + LevelName(LevelBeginner + level, {});
+        levelNames.push_back(LevelName(LevelBeginner + level, {}));
+    for (int k = 0; k < more; k++)
+        blockNames.push_back(combinationNames[k]);
+    std::string kept = "Kept: ";
     if (wholeLevels > 0)
-        kept += " records";
-    if (wholeLevels > 0 && more > 0)
-        kept += "; ";
-    if (more > 0) {
-        kept += LevelName(LevelBeginner + wholeLevels, {}) + " records for ";
-        for (int k = 0; k < more; k++)
-            kept += joins[k == 0 ? 0 : k == more - 1 ? 1 : 2] + std::string(combinationNames[k]);
-    }
+        kept += ListText(levelNames) + " records" + (more > 0 ? "; " : "");
+    if (more > 0)
+        kept += LevelName(LevelBeginner + wholeLevels, {}) + " records for " + ListText(blockNames);
     return kept + ".\nDropped: everything from the damage on, saved layouts included.";
 }
 
