@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,6 +242,71 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string BaseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The file that path names once symbolic links are followed: it is read,
+// replaced and set aside in its own directory, and the link stays. False
+// (errno ELOOP) when the links go round.
+bool FollowLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; hops++) {
+        char target[4096];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        if (n < 0)
+            return true;  // no link (or nothing there): the path itself
+        if (static_cast<size_t>(n) == sizeof target)
+            break;
+        const std::string to(target, static_cast<size_t>(n));
+        path = to[0] == '/' ? to : DirectoryOf(path) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The temporary file a save writes first: the records file's name, ".new-"
+// and six letters or digits.
+const char* const TempSuffix = ".new-XXXXXX";
+
+bool IsTempName(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + ".new-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files that a save cut short (the game killed at
+// exit) left beside the records file.
+void RemoveStaleTemps(const std::string& file)
+{
+    const std::string dir = DirectoryOf(file), base = BaseName(file);
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = readdir(d)) {
+        const std::string temp = dir + "/" + e->d_name;
+        struct stat st;
+        if (IsTempName(e->d_name, base) && lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(temp.c_str());
+    }
+    closedir(d);
+}
+
+// The mode a saved file gets: the old file's, or that of a file made anew.
+mode_t SavedMode(const std::string& file)
+{
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 // A free name beside path for a damaged file: path.damaged, path.damaged-2, ...
 std::string DamagedName(const std::string& path)
 {
@@ -248,6 +315,53 @@ std::string DamagedName(const std::string& path)
     for (int i = 2; lstat(name.c_str(), &st) == 0 && i < 1000; i++)
         name = path + ".damaged-" + std::to_string(i);
     return name;
+}
+
+std::string Plural(int n, const char* thing)
+{
+    return StrFormat("%d %s%s", n, thing, n == 1 ? "" : "s");
+}
+
+// "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); i++)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// What a damaged file gave, for the message: the blocks of the three levels
+// before the damage in file order, or all three levels and some layouts.
+std::string KeptBeforeBlock(int block)
+{
+    if (block == 0)
+        return "Nothing could be read from it.";
+    const int wholeLevels = block / CombinationCount, more = block % CombinationCount;
+    std::vector<std::string> levelNames, blockNames;
+    for (int level = 0; level < wholeLevels; level++)
+        levelNames.push_back(LevelName(LevelBeginner + level, {}));
+    for (int k = 0; k < more; k++)
+        blockNames.push_back(combinationNames[k]);
+    std::string kept = "Kept: ";
+    if (wholeLevels > 0)
+        kept += ListText(levelNames) + " records" + (more > 0 ? "; " : "");
+    if (more > 0)
+        kept += LevelName(LevelBeginner + wholeLevels, {}) + " records for " + ListText(blockNames);
+    return kept + ".\nDropped: everything from the damage on, saved layouts included.";
+}
+
+std::string KeptLayouts(int layouts, int repeated, bool damaged)
+{
+    std::string text = "Kept: the Beginner, Intermediate and Expert records and " + Plural(layouts, "saved layout") +
+                       ".\nDropped: ";
+    if (repeated > 0)
+        text += Plural(repeated, "layout section") + " repeating a level or another layout";
+    if (repeated > 0 && damaged)
+        text += ", and ";
+    if (damaged)
+        text += "everything from the damage on";
+    return text + ".";
 }
 
 }  // namespace
@@ -268,32 +382,42 @@ std::vector<uint8_t> RecordsStore::Serialize() const
 
 bool RecordsStore::Save(const std::string& path) const
 {
-    const std::vector<uint8_t> bytes = Serialize();
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    bool ok = fd >= 0;
+    if (keepOldFile)
+        return false;
+    std::string file = path;
+    bool ok = FollowLinks(file);
     int error = errno;
+    struct stat st;
+    const bool hadFile = stat(file.c_str(), &st) == 0;
     if (ok) {
-        ok = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+        const std::vector<uint8_t> bytes = Serialize();
+        std::string temp = file + TempSuffix;
+        const int fd = mkstemp(&temp[0]);
+        ok = fd >= 0;
         error = errno;
-        if (::close(fd) != 0 && ok) {
-            ok = false;
+        if (ok) {
+            ok = fchmod(fd, SavedMode(file)) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
             error = errno;
+            if (::close(fd) != 0 && ok) {
+                ok = false;
+                error = errno;
+            }
+            if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
+                ok = false;
+                error = errno;
+            }
+            if (!ok)
+                unlink(temp.c_str());
         }
-        if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok)
-            unlink(temp.c_str());
     }
     if (!ok) {
-        ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.\nThe old records file was kept.",
-                                     path.c_str(), std::strerror(error)));
+        ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
+                                              std::strerror(error),
+                                              hadFile ? "\nThe old records file was kept." : ""));
         return false;
     }
     // Make the new name itself durable.
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = ::open(DirectoryOf(file).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         fsync(dir);
         ::close(dir);
@@ -301,58 +425,86 @@ bool RecordsStore::Save(const std::string& path) const
     return true;
 }
 
-LoadResult RecordsStore::Read(std::FILE* file)
+LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
 {
+    std::string ignored;
+    if (!kept)
+        kept = &ignored;
     Reader r(file);
-    for (auto& level : levels) {
-        GameStats scratch[CombinationCount];
-        std::copy(level, level + CombinationCount, scratch);
-        if (!ReadLevelStats(r, scratch))
+    // Each block of the three levels is kept once it is read whole.
+    for (int block = 0; block < 3 * CombinationCount; block++) {
+        GameStats& stats = levels[block / CombinationCount][block % CombinationCount];
+        GameStats read = stats;
+        if (!ReadStats(r, read)) {
+            *kept = KeptBeforeBlock(block);
             return LoadResult::Damaged;
-        std::copy(scratch, scratch + CombinationCount, level);
+        }
+        stats = read;
     }
     // Saved layouts join the list of the board being loaded, which owns this store.
     Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
-    bool damaged = false;
+    int layouts = 0, repeated = 0;
     while (!r.AtEnd()) {
         LevelSize size;
-        if (!r.Int32(size.width) || !r.Int32(size.height) || !r.Int32(size.mines) || !PlayableSize(board, size))
-            return LoadResult::Damaged;
         GameStats scratch[CombinationCount];
-        if (!ReadLevelStats(r, scratch))
+        if (!r.Int32(size.width) || !r.Int32(size.height) || !r.Int32(size.mines) || !PlayableSize(board, size) ||
+            !ReadLevelStats(r, scratch)) {
+            *kept = KeptLayouts(layouts, repeated, true);
             return LoadResult::Damaged;
+        }
         // A standard size or a second section of one layout: its blocks are
         // dropped, never filed under another layout.
         if (!board || AddLayout(board->layoutNames, size) == -1) {
-            damaged = true;
+            repeated++;
             continue;
         }
         std::copy(scratch, scratch + CombinationCount, customHead->stats);
+        layouts++;
     }
-    return damaged ? LoadResult::Damaged : LoadResult::Read;
+    if (repeated == 0)
+        return LoadResult::Read;
+    *kept = KeptLayouts(layouts, repeated, false);
+    return LoadResult::Damaged;
 }
 
 LoadResult RecordsStore::Load(const std::string& path)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
-        return LoadResult::NoFile;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return LoadResult::NoFile;
-    const LoadResult result = Read(file);
-    std::fclose(file);
+    std::string file = path;
+    std::FILE* stream = nullptr;
+    if (FollowLinks(file)) {
+        RemoveStaleTemps(file);
+        struct stat st;
+        const bool there = stat(file.c_str(), &st) == 0;
+        if (!there && (errno == ENOENT || errno == ENOTDIR))
+            return LoadResult::NoFile;
+        if (there && (!S_ISREG(st.st_mode) || st.st_size == 0))
+            return LoadResult::NoFile;
+        if (there)
+            stream = std::fopen(file.c_str(), "rb");
+    }
+    if (!stream) {
+        // A file that is there but cannot be read is never written over.
+        const int error = errno;
+        keepOldFile = true;
+        const Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+        ShowMessage(RecordsCaption, StrFormat("The records file %s could not be read: %s.\nIt was left as it is, "
+                                              "and the %srecords of this session will not be saved.",
+                                              path.c_str(), std::strerror(error),
+                                              board ? (board->name + " ").c_str() : ""));
+        return LoadResult::Unreadable;
+    }
+    std::string kept;
+    const LoadResult result = Read(stream, &kept);
+    std::fclose(stream);
     if (result != LoadResult::Damaged)
         return result;
-    const std::string aside = DamagedName(path);
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
-        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
-                                     "kept; the file was renamed %s.",
-                                     path.c_str(), aside.c_str()));
+    const std::string aside = DamagedName(file);
+    if (std::rename(file.c_str(), aside.c_str()) == 0)
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\n%s\nThe file was renamed %s.",
+                                              path.c_str(), kept.c_str(), aside.c_str()));
     else
-        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
-                                     "kept; the file could not be renamed: %s.",
-                                     path.c_str(), std::strerror(errno)));
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\n%s\nThe file could not be renamed: %s.",
+                                              path.c_str(), kept.c_str(), std::strerror(errno)));
     return result;
 }
 
