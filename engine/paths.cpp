@@ -19,21 +19,58 @@ std::string BaseDir(const char* variable, const char* fallback)
     return HomeDir() + "/" + fallback;
 }
 
-// "path.XXXXXX" as mkstemp fills it, or the toolkit's "pathXXXXXX".
+// What a save writes first: the file's name, ".new-" and the six letters or
+// digits mkstemp fills in.
+const char* const TemporarySuffix = ".new-XXXXXX";
+
+bool IsAlnumTail(const std::string& name, size_t from)
+{
+    for (size_t i = from; i < name.size(); i++)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Our temporary name for base, or the toolkit's own writer's (the base and
+// six letters or digits).
 bool IsTemporaryName(const std::string& name, const std::string& base)
 {
     if (name.compare(0, base.size(), base) != 0)
         return false;
-    std::string rest = name.substr(base.size());
-    if (rest.size() == 7 && rest[0] == '.')
-        rest.erase(0, 1);
-    if (rest.size() != 6)
-        return false;
-    for (char c : rest)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
+    const std::string ours = base + ".new-";
+    if (name.size() == ours.size() + 6 && name.compare(0, ours.size(), ours) == 0)
+        return IsAlnumTail(name, ours.size());
+    return name.size() == base.size() + 6 && IsAlnumTail(name, base.size());
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
             return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
     return true;
 }
+
+// The mode a replaced file gets: the old file's, or that of a file made anew.
+mode_t ReplacedMode(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
 
 std::string DirectoryPart(const std::string& path)
 {
@@ -42,7 +79,27 @@ std::string DirectoryPart(const std::string& path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-}  // namespace
+
+std::string BaseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+bool FollowLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; hops++) {
+        char target[4096];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        if (n < 0)
+            return true;  // no link (or nothing there): the path itself
+        if (static_cast<size_t>(n) == sizeof target)
+            break;
+        const std::string to(target, static_cast<size_t>(n));
+        path = to[0] == '/' ? to : DirectoryPart(path) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
 
 std::string HomeDir()
 {
@@ -93,53 +150,52 @@ bool CanCreateFilesIn(const std::string& dir)
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& contents)
+bool ReplaceFile(const std::string& path, const void* data, size_t size)
 {
-    struct stat old;
-    mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::string temp = path + ".XXXXXX";
+    std::string file = path;
+    if (!FollowLinks(file))
+        return false;
+    std::string temp = file + TemporarySuffix;
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < contents.size();) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = EIO;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
+    bool ok = fchmod(fd, ReplacedMode(file)) == 0 && WriteAll(fd, static_cast<const char*>(data), size) &&
+              fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    ok = ok && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
-        const int error = errno;
         unlink(temp.c_str());
         errno = error;
+        return false;
     }
-    return ok;
+    // Make the new name itself durable.
+    const int dir = ::open(DirectoryPart(file).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 void RemoveStaleTemporaryFiles(const std::string& path)
 {
     const std::string dir = DirectoryPart(path);
-    const std::string base = path.substr(path.rfind('/') + 1);
+    const std::string base = BaseName(path);
     DIR* listing = opendir(dir.c_str());
     if (!listing)
         return;
     while (const dirent* entry = readdir(listing)) {
-        if (IsTemporaryName(entry->d_name, base))
-            unlink((dir + "/" + entry->d_name).c_str());
+        const std::string name = dir + "/" + entry->d_name;
+        struct stat st;
+        if (IsTemporaryName(entry->d_name, base) && lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(name.c_str());
     }
     closedir(listing);
 }

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/board.h"
+#include "engine/paths.h"
 #include "engine/services.h"
 #include "records/records_store.h"
 
@@ -220,93 +219,6 @@ bool PlayableSize(const Board* board, const LevelSize& size)
     return size.mines <= limit;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
-// The file that path names once symbolic links are followed: it is read,
-// replaced and set aside in its own directory, and the link stays. False
-// (errno ELOOP) when the links go round.
-bool FollowLinks(std::string& path)
-{
-    for (int hops = 0; hops < 40; hops++) {
-        char target[4096];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target);
-        if (n < 0)
-            return true;  // no link (or nothing there): the path itself
-        if (static_cast<size_t>(n) == sizeof target)
-            break;
-        const std::string to(target, static_cast<size_t>(n));
-        path = to[0] == '/' ? to : DirectoryOf(path) + "/" + to;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-// The temporary file a save writes first: the records file's name, ".new-"
-// and six letters or digits.
-const char* const TempSuffix = ".new-XXXXXX";
-
-bool IsTempName(const std::string& name, const std::string& base)
-{
-    const std::string prefix = base + ".new-";
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// Removes the temporary files that a save cut short (the game killed at
-// exit) left beside the records file.
-void RemoveStaleTemps(const std::string& file)
-{
-    const std::string dir = DirectoryOf(file), base = BaseName(file);
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return;
-    while (const dirent* e = readdir(d)) {
-        const std::string temp = dir + "/" + e->d_name;
-        struct stat st;
-        if (IsTempName(e->d_name, base) && lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            unlink(temp.c_str());
-    }
-    closedir(d);
-}
-
-// The mode a saved file gets: the old file's, or that of a file made anew.
-mode_t SavedMode(const std::string& file)
-{
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 // A free name beside path for a damaged file: path.damaged, path.damaged-2, ...
 std::string DamagedName(const std::string& path)
 {
@@ -385,44 +297,14 @@ bool RecordsStore::Save(const std::string& path) const
     if (keepOldFile)
         return false;
     std::string file = path;
-    bool ok = FollowLinks(file);
-    int error = errno;
     struct stat st;
-    const bool hadFile = stat(file.c_str(), &st) == 0;
-    if (ok) {
-        const std::vector<uint8_t> bytes = Serialize();
-        std::string temp = file + TempSuffix;
-        const int fd = mkstemp(&temp[0]);
-        ok = fd >= 0;
-        error = errno;
-        if (ok) {
-            ok = fchmod(fd, SavedMode(file)) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-            error = errno;
-            if (::close(fd) != 0 && ok) {
-                ok = false;
-                error = errno;
-            }
-            if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
-                ok = false;
-                error = errno;
-            }
-            if (!ok)
-                unlink(temp.c_str());
-        }
-    }
-    if (!ok) {
-        ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
-                                              std::strerror(error),
-                                              hadFile ? "\nThe old records file was kept." : ""));
-        return false;
-    }
-    // Make the new name itself durable.
-    const int dir = ::open(DirectoryOf(file).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    const bool hadFile = FollowLinks(file) && stat(file.c_str(), &st) == 0;
+    const std::vector<uint8_t> bytes = Serialize();
+    if (ReplaceFile(path, bytes.data(), bytes.size()))
+        return true;
+    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
+                                          std::strerror(errno), hadFile ? "\nThe old records file was kept." : ""));
+    return false;
 }
 
 LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
@@ -472,7 +354,7 @@ LoadResult RecordsStore::Load(const std::string& path)
     std::string file = path;
     std::FILE* stream = nullptr;
     if (FollowLinks(file)) {
-        RemoveStaleTemps(file);
+        RemoveStaleTemporaryFiles(file);
         struct stat st;
         const bool there = stat(file.c_str(), &st) == 0;
         if (!there && (errno == ENOENT || errno == ENOTDIR))

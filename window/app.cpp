@@ -138,7 +138,7 @@ void WriteConfigFile(wxFileConfig& config)
     out.CopyTo(&text[0], text.size());
     const std::string path = ConfigFilePath();
     const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
-    if (ReplaceFile(path, text))
+    if (ReplaceFile(path, text.data(), text.size()))
         return;
     const std::string reason = std::strerror(errno);
     ShowMessage("Settings", StrFormat("The settings could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),

@@ -403,7 +403,7 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
     const std::string old = FileText(path);
     ASSERT_GT(old.size(), 64u);
     // Left by a run killed while it wrote; gone at the next start.
-    std::ofstream(path + ".k3J9x2") << "Style=2\n";
+    std::ofstream(path + ".new-k3J9x2") << "Style=2\n";
 
     GameRunner game;
     ASSERT_TRUE(game.started);

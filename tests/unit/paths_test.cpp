@@ -59,12 +59,14 @@ TEST(Paths, OnlyOurTemporaryFilesAreRemoved)
         const char* name;
         bool removed;
     } cases[] = {
-        {"Zandrel.conf.a1B2c3", true},  // ours
-        {"Zandrel.confQ9w8E7", true},   // the toolkit's writer
+        {"Zandrel.conf.new-a1B2c3", true},  // ours
+        {"Zandrel.confQ9w8E7", true},       // the toolkit's writer
+        {"Zandrel.conf.a1B2c3", false},     // a player's copy, perhaps
         {"Zandrel.conf", false},
         {"Zandrel.conf.bak", false},
         {"Zandrel.conf.a1B2c3d", false},
         {"Zandrel.conf.a1-2c3", false},
+        {"Zandrel.conf.new-a1B2", false},
         {"Other.conf.a1B2c3", false},
     };
     for (const auto& c : cases)
