@@ -17,6 +17,7 @@
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/wave.h"
+#include "game_runner.h"
 #include "gui_support.h"
 #include "unit/wave_writer.h"
 #include "window/sound.h"
@@ -380,6 +381,25 @@ TEST_F(SoundDialogTest, ShowsTheSwitches)
         // The switches are independent of the master switch.
         EXPECT_TRUE(dlg.winCheck->IsEnabled() && dlg.markCheck->IsEnabled());
     }
+}
+
+// Each untitled frame keeps 4 pixels between its edges and its boxes.
+TEST_F(SoundDialogTest, FramesKeepFourPixelsAroundTheirBoxes)
+{
+    SoundDialog dlg;
+    const struct {
+        wxCheckBox* box;
+        std::vector<int> sides;
+    } cases[] = {
+        {dlg.soundCheck, {wxTOP, wxBOTTOM}},
+        {dlg.winCheck, {wxTOP, wxLEFT, wxRIGHT}},
+        {dlg.dieCheck, {wxBOTTOM, wxLEFT}},
+        {dlg.openCheck, {wxTOP, wxLEFT, wxRIGHT}},
+        {dlg.markCheck, {wxBOTTOM, wxLEFT}},
+    };
+    for (const auto& c : cases)
+        for (int side : c.sides)
+            EXPECT_EQ(ClearPixelsBeside(&dlg, c.box, side), 4) << c.box->GetLabel() << " side " << side;
 }
 
 TEST_F(SoundDialogTest, OkStoresTheSwitchesAndReloads)
