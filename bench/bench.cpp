@@ -1,14 +1,17 @@
-// Measures layout generation and the hint solver.
+// Measures layout generation, the hint solver and a flood of opened cells.
 //
 //   zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross] [--count N] [--seed S]
 //   zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S]
+//   zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]
 //
-// STYLE is squares, hexagons or hexagonal. Both runs are seeded and play
+// STYLE is squares, hexagons or hexagonal. The runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
 // 3) and each item keeps its shortest time, which leaves out the moments a
-// busy machine took the processor away.
+// busy machine took the processor away. The flood plays FILE as the open
+// sound of every cell, through the audio device SDL_AUDIODRIVER names.
 #include <algorithm>
 #include <chrono>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,9 +19,11 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/square_board.h"
+#include "window/sound.h"
 #if __has_include("engine/hexagon_board.h")
 #include "engine/hexagon_board.h"
 #define HAVE_HEXAGONS 1
@@ -34,6 +39,8 @@ int Usage()
                  "usage: zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross]"
                  " [--count N] [--seed S] [--repeat R]\n"
                  "       zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S] [--repeat R]\n"
+                 "       zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]"
+                 " [--repeat R]\n"
                  "STYLE is squares, hexagons or hexagonal\n");
     return 2;
 }
@@ -115,6 +122,45 @@ std::vector<double> Hints(Board& board, int count)
     return us;
 }
 
+// Loads a file as the open sound, as the game loads open.wav from the user
+// data directory, here a fresh one.
+bool LoadOpenSound(const std::string& file)
+{
+    char dir[] = "/tmp/zandrel-bench-XXXXXX";
+    if (!mkdtemp(dir) || setenv("XDG_DATA_HOME", dir, 1) != 0 || !MakeDirectories(UserDataDir()))
+        return false;
+    const std::string link = UserDataDir() + "/open.wav";
+    char* target = realpath(file.c_str(), nullptr);
+    const bool linked = target && symlink(target, link.c_str()) == 0;
+    std::free(target);
+    optSound = optOpenSound = linked;
+    LoadSound(&openSound, &optOpenSound, "open.wav");
+    unlink(link.c_str());
+    rmdir(UserDataDir().c_str());
+    rmdir(dir);
+    return openSound != nullptr;
+}
+
+// Milliseconds of the first click of a layout, which floods the blank area
+// around it, replayed as Same Game; *opened is the cells it opened.
+std::vector<double> Flood(Board& board, int count, int* opened)
+{
+    board.NewGame(LevelNewGame);
+    board.LeftClick(&board.cells[board.cellCount / 2]);
+    std::vector<double> ms;
+    for (int i = 0; i < count; i++) {
+        board.NewGame(LevelSameGame);
+        const auto t0 = Clock::now();
+        board.LeftClick(board.firstCell);
+        const auto t1 = Clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    *opened = 0;
+    for (int i = 0; i < board.cellCount; i++)
+        *opened += board.cells[i].state == CellOpen;
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +172,7 @@ int main(int argc, char** argv)
     const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = std::atoi(argv[5]);
     int count = 100, repeat = 3;
     unsigned seed = 1;
-    std::string start = "blank";
+    std::string start = "blank", sound;
     bool cross = false;
     for (int i = 6; i < argc; i++) {
         const std::string a = argv[i];
@@ -138,13 +184,15 @@ int main(int argc, char** argv)
             count = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc)
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--sound" && i + 1 < argc)
+            sound = argv[++i];
         else if (a == "--repeat" && i + 1 < argc)
             repeat = std::atoi(argv[++i]);
         else
             return Usage();
     }
-    if ((mode != "generate" && mode != "hints") || (start != "blank" && start != "perimeter") || count < 1 ||
-        repeat < 1 || (mode == "hints" && cross))
+    if ((mode != "generate" && mode != "hints" && mode != "flood") || (start != "blank" && start != "perimeter") ||
+        count < 1 || repeat < 1 || (mode != "generate" && cross) || (mode != "flood" && !sound.empty()))
         return Usage();
 
     ResetSettings();
@@ -168,10 +216,18 @@ int main(int argc, char** argv)
         std::printf("size brought into the limits: %d x %d, %d mines\n", board->currentSize.width,
                     board->currentSize.height, board->currentSize.mines);
 
+    if (!sound.empty() && !LoadOpenSound(sound)) {
+        std::fprintf(stderr, "the sound cannot be used: %s\n", sound.c_str());
+        return 1;
+    }
+
     std::vector<double> best;
+    int opened = 0;
     for (int r = 0; r < repeat; r++) {
         SeedRand(seed);
-        const std::vector<double> times = mode == "generate" ? Generate(*board, count) : Hints(*board, count);
+        const std::vector<double> times = mode == "generate" ? Generate(*board, count)
+                                          : mode == "hints"  ? Hints(*board, count)
+                                                             : Flood(*board, count, &opened);
         if (times.empty()) {
             std::fprintf(stderr, mode == "generate" ? "the mines do not fit\n" : "no move to measure\n");
             return 1;
@@ -188,8 +244,11 @@ int main(int argc, char** argv)
     }
     if (mode == "generate")
         std::printf("median_ms %.3f p90_ms %.3f layouts %d\n", Percentile(best, 0.5), Percentile(best, 0.9), count);
+    else if (mode == "flood")
+        std::printf("median_ms %.3f p90_ms %.3f opened %d\n", Percentile(best, 0.5), Percentile(best, 0.9), opened);
     else
         std::printf("median_us %.1f max_us %.1f moves %zu\n", Percentile(best, 0.5),
                     *std::max_element(best.begin(), best.end()), best.size());
+    DeleteSounds();
     return 0;
 }

@@ -103,7 +103,8 @@ public:
 
     // --- Per-board settings and screenshots ---
     void LoadSettings(wxConfigBase& config);
-    void SaveSettings(wxConfigBase& config);
+    // Writes the board's keys, and its records file unless withRecords is false.
+    void SaveSettings(wxConfigBase& config, bool withRecords = true);
     // Full path of the next screenshot file of the size in play.
     std::string ScreenshotName() const;
 

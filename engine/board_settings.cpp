@@ -72,7 +72,7 @@ void Board::LoadSettings(wxConfigBase& config)
     SetTileSize(static_cast<int>(size));
 }
 
-void Board::SaveSettings(wxConfigBase& config)
+void Board::SaveSettings(wxConfigBase& config, bool withRecords)
 {
     config.SetPath(name);
     config.Write("Level", static_cast<long>(levelId));
@@ -84,7 +84,8 @@ void Board::SaveSettings(wxConfigBase& config)
     config.Write("Random.Height", static_cast<long>(randomSize.height));
     config.Write("Random.Mines", static_cast<long>(randomSize.mines));
     config.SetPath("..");
-    SaveBoardRecords(*this);
+    if (withRecords)
+        SaveBoardRecords(*this);
 }
 
 std::string Board::ScreenshotName() const

@@ -1,13 +1,14 @@
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/board.h"
+#include "engine/paths.h"
 #include "engine/services.h"
 #include "records/records_store.h"
 
@@ -218,28 +219,6 @@ bool PlayableSize(const Board* board, const LevelSize& size)
     return size.mines <= limit;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A free name beside path for a damaged file: path.damaged, path.damaged-2, ...
 std::string DamagedName(const std::string& path)
 {
@@ -248,6 +227,53 @@ std::string DamagedName(const std::string& path)
     for (int i = 2; lstat(name.c_str(), &st) == 0 && i < 1000; i++)
         name = path + ".damaged-" + std::to_string(i);
     return name;
+}
+
+std::string Plural(int n, const char* thing)
+{
+    return StrFormat("%d %s%s", n, thing, n == 1 ? "" : "s");
+}
+
+// "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); i++)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// What a damaged file gave, for the message: the blocks of the three levels
+// before the damage in file order, or all three levels and some layouts.
+std::string KeptBeforeBlock(int block)
+{
+    if (block == 0)
+        return "Nothing could be read from it.";
+    const int wholeLevels = block / CombinationCount, more = block % CombinationCount;
+    std::vector<std::string> levelNames, blockNames;
+    for (int level = 0; level < wholeLevels; level++)
+        levelNames.push_back(LevelName(LevelBeginner + level, {}));
+    for (int k = 0; k < more; k++)
+        blockNames.push_back(combinationNames[k]);
+    std::string kept = "Kept: ";
+    if (wholeLevels > 0)
+        kept += ListText(levelNames) + " records" + (more > 0 ? "; " : "");
+    if (more > 0)
+        kept += LevelName(LevelBeginner + wholeLevels, {}) + " records for " + ListText(blockNames);
+    return kept + ".\nDropped: everything from the damage on, saved layouts included.";
+}
+
+std::string KeptLayouts(int layouts, int repeated, bool damaged)
+{
+    std::string text = "Kept: the Beginner, Intermediate and Expert records and " + Plural(layouts, "saved layout") +
+                       ".\nDropped: ";
+    if (repeated > 0)
+        text += Plural(repeated, "layout section") + " repeating a level or another layout";
+    if (repeated > 0 && damaged)
+        text += ", and ";
+    if (damaged)
+        text += "everything from the damage on";
+    return text + ".";
 }
 
 }  // namespace
@@ -268,91 +294,99 @@ std::vector<uint8_t> RecordsStore::Serialize() const
 
 bool RecordsStore::Save(const std::string& path) const
 {
-    const std::vector<uint8_t> bytes = Serialize();
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    bool ok = fd >= 0;
-    int error = errno;
-    if (ok) {
-        ok = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-        error = errno;
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok)
-            unlink(temp.c_str());
-    }
-    if (!ok) {
-        ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.\nThe old records file was kept.",
-                                     path.c_str(), std::strerror(error)));
+    if (keepOldFile)
         return false;
-    }
-    // Make the new name itself durable.
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    std::string file = path;
+    struct stat st;
+    const bool hadFile = FollowLinks(file) && stat(file.c_str(), &st) == 0;
+    const std::vector<uint8_t> bytes = Serialize();
+    if (ReplaceFile(path, bytes.data(), bytes.size()))
+        return true;
+    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
+                                          std::strerror(errno), hadFile ? "\nThe old records file was kept." : ""));
+    return false;
 }
 
-LoadResult RecordsStore::Read(std::FILE* file)
+LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
 {
+    std::string ignored;
+    if (!kept)
+        kept = &ignored;
     Reader r(file);
-    for (auto& level : levels) {
-        GameStats scratch[CombinationCount];
-        std::copy(level, level + CombinationCount, scratch);
-        if (!ReadLevelStats(r, scratch))
+    // Each block of the three levels is kept once it is read whole.
+    for (int block = 0; block < 3 * CombinationCount; block++) {
+        GameStats& stats = levels[block / CombinationCount][block % CombinationCount];
+        GameStats read = stats;
+        if (!ReadStats(r, read)) {
+            *kept = KeptBeforeBlock(block);
             return LoadResult::Damaged;
-        std::copy(scratch, scratch + CombinationCount, level);
+        }
+        stats = read;
     }
     // Saved layouts join the list of the board being loaded, which owns this store.
     Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
-    bool damaged = false;
+    int layouts = 0, repeated = 0;
     while (!r.AtEnd()) {
         LevelSize size;
-        if (!r.Int32(size.width) || !r.Int32(size.height) || !r.Int32(size.mines) || !PlayableSize(board, size))
-            return LoadResult::Damaged;
         GameStats scratch[CombinationCount];
-        if (!ReadLevelStats(r, scratch))
+        if (!r.Int32(size.width) || !r.Int32(size.height) || !r.Int32(size.mines) || !PlayableSize(board, size) ||
+            !ReadLevelStats(r, scratch)) {
+            *kept = KeptLayouts(layouts, repeated, true);
             return LoadResult::Damaged;
+        }
         // A standard size or a second section of one layout: its blocks are
         // dropped, never filed under another layout.
         if (!board || AddLayout(board->layoutNames, size) == -1) {
-            damaged = true;
+            repeated++;
             continue;
         }
         std::copy(scratch, scratch + CombinationCount, customHead->stats);
+        layouts++;
     }
-    return damaged ? LoadResult::Damaged : LoadResult::Read;
+    if (repeated == 0)
+        return LoadResult::Read;
+    *kept = KeptLayouts(layouts, repeated, false);
+    return LoadResult::Damaged;
 }
 
 LoadResult RecordsStore::Load(const std::string& path)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
-        return LoadResult::NoFile;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return LoadResult::NoFile;
-    const LoadResult result = Read(file);
-    std::fclose(file);
+    std::string file = path;
+    std::FILE* stream = nullptr;
+    if (FollowLinks(file)) {
+        RemoveStaleTemporaryFiles(file);
+        struct stat st;
+        const bool there = stat(file.c_str(), &st) == 0;
+        if (!there && (errno == ENOENT || errno == ENOTDIR))
+            return LoadResult::NoFile;
+        if (there && (!S_ISREG(st.st_mode) || st.st_size == 0))
+            return LoadResult::NoFile;
+        if (there)
+            stream = std::fopen(file.c_str(), "rb");
+    }
+    if (!stream) {
+        // A file that is there but cannot be read is never written over.
+        const int error = errno;
+        keepOldFile = true;
+        const Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+        ShowMessage(RecordsCaption, StrFormat("The records file %s could not be read: %s.\nIt was left as it is, "
+                                              "and the %srecords of this session will not be saved.",
+                                              path.c_str(), std::strerror(error),
+                                              board ? (board->name + " ").c_str() : ""));
+        return LoadResult::Unreadable;
+    }
+    std::string kept;
+    const LoadResult result = Read(stream, &kept);
+    std::fclose(stream);
     if (result != LoadResult::Damaged)
         return result;
-    const std::string aside = DamagedName(path);
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
-        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
-                                     "kept; the file was renamed %s.",
-                                     path.c_str(), aside.c_str()));
+    const std::string aside = DamagedName(file);
+    if (std::rename(file.c_str(), aside.c_str()) == 0)
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\n%s\nThe file was renamed %s.",
+                                              path.c_str(), kept.c_str(), aside.c_str()));
     else
-        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\nThe records that could be read were "
-                                     "kept; the file could not be renamed: %s.",
-                                     path.c_str(), std::strerror(errno)));
+        ShowMessage(RecordsCaption, StrFormat("The records file %s is damaged.\n%s\nThe file could not be renamed: %s.",
+                                              path.c_str(), kept.c_str(), std::strerror(errno)));
     return result;
 }
 

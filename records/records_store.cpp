@@ -1,5 +1,7 @@
 #include "records/records_store.h"
 
+#include <climits>
+
 #include "engine/board.h"
 #include "engine/settings.h"
 
@@ -10,6 +12,19 @@ const char* const combinationNames[CombinationCount] = {
 namespace {
 
 void AnnounceNothing(GameStats&, int, int) {}
+
+// Counts and sums stop at the largest value they can hold; a losing streak
+// at its negative, so that it never runs past the games played.
+void AddCount(int32_t& count, int32_t amount)
+{
+    count = count > INT32_MAX - amount ? INT32_MAX : count + amount;
+}
+
+void LoseStreak(int32_t& streak)
+{
+    if (streak > -INT32_MAX)
+        streak--;
+}
 
 }  // namespace
 
@@ -99,15 +114,15 @@ double ComputeRating(const LevelSize& size, int threeBV)
 
 void RecordLoss(GameStats& stats, const Board& board, int threeBV)
 {
-    stats.totalThreeBV += threeBV;
-    stats.played++;
+    AddCount(stats.totalThreeBV, threeBV);
+    AddCount(stats.played, 1);
     stats.ratingSum += ComputeRating(board, board.currentSize, threeBV);
     if (stats.streak > 0) {
         if (stats.streak > stats.longestWinning)
             stats.longestWinning = stats.streak;
         stats.streak = 0;
     }
-    stats.streak--;
+    LoseStreak(stats.streak);
     if (stats.streak < stats.longestLosing)
         stats.longestLosing = stats.streak;
 }
@@ -120,16 +135,16 @@ static double RateOf(const GameRecord& entry)
 int RecordWin(GameStats& stats, const Board& board, int timeMs, int threeBV)
 {
     if (board.leftClicks == 1 && board.rightClicks == 0) {
-        stats.oneClickWonders++;
+        AddCount(stats.oneClickWonders, 1);
         return -1;
     }
     if (timeMs < 1)
         timeMs = 1;
     const LevelSize& size = board.currentSize;
     const double rating = ComputeRating(board, size, threeBV);
-    stats.won++;
-    stats.played++;
-    stats.totalThreeBV += threeBV;
+    AddCount(stats.won, 1);
+    AddCount(stats.played, 1);
+    AddCount(stats.totalThreeBV, threeBV);
     stats.ratingSum += rating;
 
     const double seconds = timeMs / 1000.0;
@@ -145,7 +160,7 @@ int RecordWin(GameStats& stats, const Board& board, int timeMs, int threeBV)
             stats.longestLosing = stats.streak;
         stats.streak = 0;
     }
-    stats.streak++;
+    AddCount(stats.streak, 1);
     if (stats.streak > stats.longestWinning)
         stats.longestWinning = stats.streak;
 

@@ -87,8 +87,9 @@ struct CustomLevelRecords {
 // What became of a records file when it was read.
 enum class LoadResult {
     Read,      // read whole
-    NoFile,    // missing or not a readable file: nothing read
-    Damaged,   // read up to the damage; the rest was dropped
+    NoFile,      // missing, empty or not a plain file: nothing read
+    Unreadable,  // there but not readable: left alone, never saved over
+    Damaged,     // read up to the damage; the rest was dropped
 };
 
 // The records and statistics of one board style.
@@ -96,6 +97,7 @@ struct RecordsStore {
     GameStats levels[3][CombinationCount];  // Beginner, Intermediate, Expert
     std::unique_ptr<CustomLevelRecords> customHead;  // newest first
     CustomLevelRecords* lastFound = nullptr;  // last custom lookup or addition
+    bool keepOldFile = false;  // the file could not be read: Save leaves it
 
     RecordsStore() = default;
     ~RecordsStore();
@@ -112,16 +114,20 @@ struct RecordsStore {
 
     // The file image of the store.
     std::vector<uint8_t> Serialize() const;
-    // Writes the store through a temporary file renamed over path; on any
-    // failure the old file stays as it was, the user is told (ShowMessage)
-    // and the result is false.
+    // Writes the store through a temporary file renamed over path (over the
+    // file a symbolic link names, in that file's directory), keeping the old
+    // file's mode. On any failure the old file stays as it was, the user is
+    // told (ShowMessage) and the result is false; after an unreadable file
+    // nothing is written.
     bool Save(const std::string& path) const;
     // Fills a new store from a file; saved layouts go to currentBoard's list.
-    // A damaged file is renamed aside and the user is told.
+    // Temporary files of a save cut short are removed first. A damaged file
+    // is renamed aside and an unreadable one left alone; the user is told.
     LoadResult Load(const std::string& path);
-    // Reads a file image from a stream; the store keeps every section read
-    // whole and valid.
-    LoadResult Read(std::FILE* file);
+    // Reads a file image from a stream; the store keeps every block of the
+    // levels and every layout section read whole and valid before the
+    // damage. For a damaged image, kept (when given) says what was kept.
+    LoadResult Read(std::FILE* file, std::string* kept = nullptr);
 };
 
 // A board's records file: read into its store while the board loads its

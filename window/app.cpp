@@ -1,12 +1,19 @@
 #include "window/app.h"
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/ipc.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/msgdlg.h>
+#include <wx/snglinst.h>
 
 #include "engine/board.h"
 #include "engine/hexagon_board.h"
@@ -17,6 +24,7 @@
 #include "engine/square_board.h"
 #include "engine/strips.h"
 #include "records/records_dialog.h"
+#include "records/texts.h"
 #include "window/custom_size_dialog.h"
 #include "window/game_panel.h"
 #include "window/images.h"
@@ -102,12 +110,68 @@ int Clamp(const Setting& s, long value, const wxRect& screen)
 }
 
 // The configuration store: a file in the user's configuration directory.
-wxConfigBase* OpenConfig()
+wxFileConfig* OpenConfig()
 {
     const wxString path = wxString::FromUTF8(ConfigFilePath());
     MakeDirectories(wxFileName(path).GetPath().ToStdString(wxConvUTF8));
     return new wxFileConfig("Zandrel", "Vostrel", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 }
+
+// The store in use, opened if there is none yet.
+wxFileConfig& TheConfig()
+{
+    auto* config = static_cast<wxFileConfig*>(wxConfigBase::Get(false));
+    if (!config) {
+        config = OpenConfig();
+        wxConfigBase::Set(config);
+    }
+    return *config;
+}
+
+// Writes the store's file in our own way, so that a failure is told in the
+// game's words and never leaves the old file half written.
+void WriteConfigFile(wxFileConfig& config)
+{
+    wxMemoryOutputStream out;
+    config.Save(out, wxConvUTF8);
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(&text[0], text.size());
+    const std::string path = ConfigFilePath();
+    const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
+    if (ReplaceFile(path, text.data(), text.size()))
+        return;
+    const std::string reason = std::strerror(errno);
+    ShowMessage("Settings", StrFormat("The settings could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
+                                      existed ? "\nThe old settings file was kept." : ""));
+}
+
+// Whether this run may write its records files.
+bool recordsWritable = true;
+// Whether the settings and records of this run are still to be written.
+bool savePending = false;
+
+const char* const RaiseTopic = "raise";
+
+// Where a running copy listens for a second one.
+wxString ServerName(const std::string& dataDir)
+{
+    return wxString::FromUTF8(dataDir + "/Zandrel.socket");
+}
+
+// Brings the main window to the front when a second copy calls.
+class RaiseServer : public wxServer {
+public:
+    wxConnectionBase* OnAcceptConnection(const wxString& topic) override
+    {
+        if (topic != RaiseTopic)
+            return nullptr;
+        if (auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), wxTopLevelWindow)) {
+            frame->Iconize(false);
+            frame->Raise();
+        }
+        return new wxConnection;
+    }
+};
 
 // Shows a message of the board engine in a message box.
 void ShowMessageBox(const std::string& caption, const std::string& text)
@@ -143,10 +207,12 @@ void ReadSettings(wxConfigBase& config)
     const wxRect screen = AllDisplays();
     for (const Setting& s : settingsTable) {
         if (s.flag) {
-            bool value = s.def != 0;
-            if (!config.Read(s.key, &value, s.def != 0))
-                value = s.def != 0;
-            *s.flag = value;
+            // Read as a number: the store's own switch reading warns of
+            // anything but 0 and 1.
+            long value = s.def;
+            if (!config.Read(s.key, &value, static_cast<long>(s.def)) || (value != 0 && value != 1))
+                value = s.def;
+            *s.flag = value != 0;
         } else {
             long value = s.def;
             if (!config.Read(s.key, &value, static_cast<long>(s.def)))
@@ -166,14 +232,50 @@ void WriteSettings(wxConfigBase& config)
     }
 }
 
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+bool GameApp::AnotherCopyRuns(const std::string& dataDir)
+{
+    // The lock's own failures are not the player's concern.
+    wxLogNull quiet;
+    checker = std::make_unique<wxSingleInstanceChecker>();
+    if (!checker->Create("Zandrel.lock", wxString::FromUTF8(dataDir))) {
+        checker.reset();
+        return false;
+    }
+    if (!checker->IsAnotherRunning()) {
+        server = std::make_unique<RaiseServer>();
+        if (!server->Create(ServerName(dataDir)))
+            server.reset();
+        return false;
+    }
+    checker.reset();
+    wxClient client;
+    std::unique_ptr<wxConnectionBase> call(client.MakeConnection("localhost", ServerName(dataDir), RaiseTopic));
+    if (!call)
+        wxMessageBox("Zandrel is already running.", "Zandrel", wxOK | wxICON_INFORMATION);
+    return true;
+}
+
 bool GameApp::OnInit()
 {
+    // A write past the file size limit fails like any other write.
+    std::signal(SIGXFSZ, SIG_IGN);
     SetVendorName("Vostrel");
     SetAppName("Zandrel");
     // Numbers in texts and files read "8.1" whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    const std::string dataDir = UserDataDir();
+    recordsWritable = MakeDirectories(dataDir) && CanCreateFilesIn(dataDir);
+    const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
+    // A second copy reads and writes nothing: both would save at exit.
+    if (recordsWritable && AnotherCopyRuns(dataDir)) {
+        otherCopy = true;
+        return true;
+    }
+    RemoveStaleTemporaryFiles(ConfigFilePath());
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
-    MakeDirectories(UserDataDir());
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
     showMessageHook = ShowMessageBox;
@@ -216,21 +318,38 @@ bool GameApp::OnInit()
 
     currentBoard->NewGame(LevelNewGame);
     frame->Show();
+    savePending = true;
+    if (!recordsWritable)
+        ShowMessage("Records", StrFormat("Records cannot be saved in %s: %s.\nThe records of this session will not be "
+                                         "saved; the old records files are kept.",
+                                         dataDir.c_str(), unwritable.c_str()));
     return true;
+}
+
+int GameApp::OnRun()
+{
+    return otherCopy ? 0 : wxApp::OnRun();
+}
+
+void SaveSettingsAndRecords()
+{
+    if (!savePending)
+        return;
+    savePending = false;
+    wxFileConfig& config = TheConfig();
+    WriteSettings(config);
+    squaresBoard->SaveSettings(config, recordsWritable);
+    hexagonsBoard->SaveSettings(config, recordsWritable);
+    hexagonalBoard->SaveSettings(config, recordsWritable);
+    WriteConfigFile(config);
 }
 
 int GameApp::OnExit()
 {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config) {
-        config = OpenConfig();
-        wxConfigBase::Set(config);
-    }
-    WriteSettings(*config);
-    squaresBoard->SaveSettings(*config);
-    hexagonsBoard->SaveSettings(*config);
-    hexagonalBoard->SaveSettings(*config);
-    // Deleting the store writes its file.
+    if (otherCopy)
+        return 0;
+    server.reset();
+    SaveSettingsAndRecords();
     delete wxConfigBase::Set(nullptr);
     DeleteSounds();
 
@@ -241,5 +360,6 @@ int GameApp::OnExit()
     squaresBoard = hexagonsBoard = hexagonalBoard = nullptr;
 
     ReleasePictures();
+    checker.reset();
     return 0;
 }

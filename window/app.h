@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/app.h>
 
 class Board;
 class wxConfigBase;
+class wxTCPServer;
+class wxSingleInstanceChecker;
 
 // The three boards, one per style; created at start-up, deleted at exit.
 extern Board* squaresBoard;
@@ -12,9 +16,25 @@ extern Board* hexagonalBoard;
 
 class GameApp : public wxApp {
 public:
+    GameApp();
+    ~GameApp() override;
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
+
+private:
+    // True when another copy runs on the same data directory; that copy is
+    // then asked to come to the front, or the player is told.
+    bool AnotherCopyRuns(const std::string& dataDir);
+
+    std::unique_ptr<wxSingleInstanceChecker> checker;
+    std::unique_ptr<wxTCPServer> server;  // the toolkit's wxServer
+    bool otherCopy = false;
 };
+
+// Writes the settings and every board's settings and records, once per run;
+// the main window calls it as it closes, the shut-down if it has not.
+void SaveSettingsAndRecords();
 
 // Makes the board of a style: 0 Squares, 1 Hexagons, 2 Hexagonal.
 Board* MakeBoard(int style);

@@ -44,6 +44,8 @@ void MainFrame::OnClose(wxCloseEvent& event)
     const wxPoint position = GetPosition();
     optHPos = position.x;
     optVPos = position.y;
+    // Saved while the window still shows, so that a failure is told over it.
+    SaveSettingsAndRecords();
     event.Skip();
 }
 

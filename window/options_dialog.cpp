@@ -8,6 +8,7 @@
 
 #include "engine/board.h"
 #include "engine/settings.h"
+#include "window/group_frame.h"
 #include "window/images.h"
 
 wxBEGIN_EVENT_TABLE(OptionsDialog, wxDialog)
@@ -67,7 +68,7 @@ OptionsDialog::OptionsDialog()
     startBox = new wxRadioBox(this, IdStart, "Starting Condition", wxDefaultPosition, wxDefaultSize, 4,
                               StartLabels(), 1, wxRA_SPECIFY_COLS);
 
-    auto* finishSizer = new wxStaticBoxSizer(wxVERTICAL, this, "Finishing Condition");
+    auto* finishSizer = GroupSizer(wxVERTICAL, this, "Finishing Condition");
     wxStaticBox* finishFrame = finishSizer->GetStaticBox();
     openedCheck = new wxCheckBox(finishFrame, IdOpened, "&Opened");
     markedCheck = new wxCheckBox(finishFrame, IdMarked, "&Marked");
@@ -77,7 +78,7 @@ OptionsDialog::OptionsDialog()
     counterBox = new wxRadioBox(this, IdCounter, "Mine Counter", wxDefaultPosition, wxDefaultSize, 3,
                                 CounterLabels(), 1, wxRA_SPECIFY_COLS);
 
-    auto* generalSizer = new wxStaticBoxSizer(wxVERTICAL, this, "General");
+    auto* generalSizer = GroupSizer(wxVERTICAL, this, "General");
     wxStaticBox* generalFrame = generalSizer->GetStaticBox();
     logicalCheck = new wxCheckBox(generalFrame, IdLogical, "&Logical");
     marksCheck = new wxCheckBox(generalFrame, IdMarks, "Marks &counter");
@@ -88,7 +89,7 @@ OptionsDialog::OptionsDialog()
     generalSizer->Add(trackingCheck, 0, wxTOP | wxBOTTOM, Gap(c));
     generalSizer->Add(wrapCheck, 0, wxBOTTOM, Gap(c - 2));
 
-    auto* autoSizer = new wxStaticBoxSizer(wxVERTICAL, this, "Automatic");
+    auto* autoSizer = GroupSizer(wxVERTICAL, this, "Automatic");
     wxStaticBox* autoFrame = autoSizer->GetStaticBox();
     clearingCheck = new wxCheckBox(autoFrame, IdClearing, "Cl&earing");
     markingCheck = new wxCheckBox(autoFrame, IdMarking, "Markin&g");
@@ -99,7 +100,7 @@ OptionsDialog::OptionsDialog()
 
     const int finish = optFinish & (FinishOpened | FinishMarked);
     const int counter = Item(optCounter, CounterUpdate + 1);
-    auto* legendSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, "Icon Legend");
+    auto* legendSizer = GroupSizer(wxHORIZONTAL, this, "Icon Legend");
     wxStaticBox* legendFrame = legendSizer->GetStaticBox();
     startIcon = new wxStaticBitmap(legendFrame, wxID_ANY, wxNullBitmap, wxDefaultPosition, iconSize);
     finishIcon = new wxStaticBitmap(legendFrame, wxID_ANY, finishIcons[finish], wxDefaultPosition, iconSize);

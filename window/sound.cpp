@@ -1,5 +1,6 @@
 #include "window/sound.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <SDL.h>
@@ -27,6 +28,38 @@ namespace {
 SDL_AudioDeviceID device = 0;
 bool deviceTried = false;
 
+// The sound the device plays and the next sample it takes; changed only
+// under the device lock. A restart only moves the position back.
+const Sound* playing = nullptr;
+size_t position = 0;
+
+// Runs on SDL's audio thread: the next samples of the playing sound, then
+// silence.
+void SDLCALL Fill(void*, Uint8* stream, int len)
+{
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t wanted = static_cast<size_t>(len) / sizeof(int16_t);
+    size_t n = 0;
+    if (playing) {
+        const std::vector<int16_t>& samples = playing->Samples();
+        n = std::min(wanted, samples.size() - position);
+        std::copy_n(samples.data() + position, n, out);
+        position += n;
+        if (position == samples.size())
+            playing = nullptr;
+    }
+    std::fill(out + n, out + wanted, int16_t{0});
+}
+
+// Sets what the device plays, from its first sample.
+void SetPlaying(const Sound* sound)
+{
+    SDL_LockAudioDevice(device);
+    playing = sound;
+    position = 0;
+    SDL_UnlockAudioDevice(device);
+}
+
 bool OpenDevice()
 {
     if (device)
@@ -44,8 +77,9 @@ bool OpenDevice()
     want.format = AUDIO_S16SYS;
     want.channels = kSoundChannels;
     want.samples = 1024;
+    want.callback = Fill;
     // No changes allowed: SDL converts to whatever the hardware wants, and
-    // the queued samples are always in our one format.
+    // Fill always writes our one format.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -96,18 +130,41 @@ Sound::Sound(const std::string& path)
     ReadWaveFile(path, &samples);
 }
 
+Sound::~Sound()
+{
+    if (!device)
+        return;
+    SDL_LockAudioDevice(device);
+    if (playing == this)
+        playing = nullptr;
+    SDL_UnlockAudioDevice(device);
+}
+
 bool Sound::Play() const
 {
     if (!IsOk() || !OpenDevice())
         return false;
-    SDL_ClearQueuedAudio(device);
-    return SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t))) == 0;
+    SetPlaying(this);
+    return true;
 }
 
 void Sound::Stop()
 {
     if (device)
-        SDL_ClearQueuedAudio(device);
+        SetPlaying(nullptr);
+}
+
+const Sound* PlayingSound(size_t* played)
+{
+    if (!device) {
+        *played = 0;
+        return nullptr;
+    }
+    SDL_LockAudioDevice(device);
+    const Sound* sound = playing;
+    *played = position;
+    SDL_UnlockAudioDevice(device);
+    return sound;
 }
 
 void StopAllSounds()
@@ -123,6 +180,8 @@ void CloseSoundDevice()
     }
     device = 0;
     deviceTried = false;
+    playing = nullptr;
+    position = 0;
 }
 
 std::vector<std::string>& SoundProgramDirs()

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // One game sound, loaded whole from a WAV file and played through SDL's
-// audio in the background. Without an audio device nothing is heard and
-// nothing is reported.
+// audio in the background. The device reads the samples in place, so
+// starting a sound costs the same whatever its length. Without an audio
+// device nothing is heard and nothing is reported.
 class Sound {
 public:
     // Loads the file; IsOk tells whether it could be used.
     explicit Sound(const std::string& path);
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
+    // Silences the sound first when it is playing.
+    ~Sound();
 
     bool IsOk() const { return !samples.empty(); }
-    // Starts the sound and returns at once; a sound still playing is cut off.
-    // False when nothing can be heard (unusable sound or no audio device).
+    // Starts the sound from its beginning and returns at once; a sound still
+    // playing, this one too, is cut off. False when nothing can be heard
+    // (unusable sound or no audio device).
     bool Play() const;
     // Silences whatever plays.
     static void Stop();
@@ -44,6 +49,10 @@ void LoadSound(Sound** slot, bool* on, const char* name);
 void LoadSounds();
 // Frees the four sounds and closes the audio device (program exit).
 void DeleteSounds();
+
+// The sound the device is playing, null when silent, and in *played how many
+// of its samples the device has taken so far.
+const Sound* PlayingSound(size_t* played);
 
 // Silences every playing sound (what StopGameSounds does once sounds are loaded).
 void StopAllSounds();

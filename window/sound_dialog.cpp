@@ -2,23 +2,24 @@
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 
 #include "engine/settings.h"
+#include "window/group_frame.h"
 #include "window/sound.h"
 
 SoundDialog::SoundDialog()
     : wxDialog(nullptr, wxID_ANY, "Sound")
 {
-    auto* soundSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, "");
-    auto* leftSizer = new wxStaticBoxSizer(wxVERTICAL, this, "");
-    auto* rightSizer = new wxStaticBoxSizer(wxVERTICAL, this, "");
+    auto* soundSizer = GroupSizer(wxHORIZONTAL, this);
+    auto* leftSizer = GroupSizer(wxVERTICAL, this);
+    auto* rightSizer = GroupSizer(wxVERTICAL, this);
+    // Untitled frames hold their controls as siblings.
 
-    soundCheck = new wxCheckBox(soundSizer->GetStaticBox(), wxID_ANY, "&Sound");
-    winCheck = new wxCheckBox(leftSizer->GetStaticBox(), wxID_ANY, "&Win");
-    dieCheck = new wxCheckBox(leftSizer->GetStaticBox(), wxID_ANY, "&Die");
-    openCheck = new wxCheckBox(rightSizer->GetStaticBox(), wxID_ANY, "&Open");
-    markCheck = new wxCheckBox(rightSizer->GetStaticBox(), wxID_ANY, "&Mark");
+    soundCheck = new wxCheckBox(this, wxID_ANY, "&Sound");
+    winCheck = new wxCheckBox(this, wxID_ANY, "&Win");
+    dieCheck = new wxCheckBox(this, wxID_ANY, "&Die");
+    openCheck = new wxCheckBox(this, wxID_ANY, "&Open");
+    markCheck = new wxCheckBox(this, wxID_ANY, "&Mark");
     soundCheck->SetValue(optSound);
     winCheck->SetValue(optWinSound);
     dieCheck->SetValue(optDieSound);

@@ -134,9 +134,12 @@ bool DecodeWave(const uint8_t* data, size_t size, std::vector<int16_t>* out)
     out->clear();
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return false;
-    // Bytes after the RIFF chunk are not part of the sound.
+    // Bytes after the RIFF chunk are not part of the sound. A RIFF chunk that
+    // runs past the end marks a file cut short, or written through a pipe
+    // with made-up sizes: its last data chunk is played as far as it goes.
     size_t end = size;
     const uint64_t riffEnd = static_cast<uint64_t>(U32(data + 4)) + 8;
+    const bool cutShort = riffEnd > size;
     if (riffEnd < end)
         end = static_cast<size_t>(riffEnd);
 
@@ -148,13 +151,19 @@ bool DecodeWave(const uint8_t* data, size_t size, std::vector<int16_t>* out)
     while (pos + 8 <= end && !(haveFormat && samples)) {
         const uint8_t* chunk = data + pos;
         const uint32_t chunkSize = U32(chunk + 4);
-        if (chunkSize > end - pos - 8)
-            return false;  // truncated
+        const bool isData = std::memcmp(chunk, "data", 4) == 0 && !samples;
+        if (chunkSize > end - pos - 8) {
+            if (!cutShort || !isData)
+                return false;  // truncated
+            samples = chunk + 8;
+            sampleBytes = end - pos - 8;
+            break;
+        }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             if (!ParseFormat(chunk + 8, chunkSize, &format))
                 return false;
             haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0 && !samples) {
+        } else if (isData) {
             samples = chunk + 8;
             sampleBytes = chunkSize;
         }

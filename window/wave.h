@@ -21,8 +21,10 @@ constexpr size_t kMaxWaveFileBytes = 64u << 20;
 // and 32 bits, 32- and 64-bit floats, the extensible header with either of
 // those, any chunks beside "fmt " and "data", 1 to 16 channels (the first two
 // are kept, mono is doubled) and rates of 1000 to 384000 (resampled linearly).
-// False for anything malformed, truncated, empty, compressed or too long;
-// *out is then cleared.
+// A file whose RIFF size runs past its end (cut short, or written through a
+// pipe) plays the whole frames present of a data chunk that runs past it.
+// False for anything else malformed or truncated, and for empty, compressed
+// or too long sounds; *out is then cleared.
 bool DecodeWave(const uint8_t* data, size_t size, std::vector<int16_t>* out);
 
 // Reads and decodes a file. False when it is not a readable regular file, is

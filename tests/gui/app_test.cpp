@@ -1,7 +1,17 @@
 // Start-up, settings and shut-down of the real program.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/log.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -10,6 +20,7 @@
 #include <wx/toolbar.h>
 
 #include "engine/board.h"
+#include "engine/services.h"
 #include "records/records_store.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
@@ -83,6 +94,68 @@ std::unique_ptr<wxFileConfig> StoreFromText(const std::string& text)
     return std::make_unique<wxFileConfig>(in);
 }
 
+// Counts what the toolkit logs while it lives: warnings and errors become
+// message boxes in the real program.
+class LogCounter : public wxLog {
+public:
+    LogCounter() : old(wxLog::SetActiveTarget(this)) {}
+    ~LogCounter() override { wxLog::SetActiveTarget(old); }
+    std::vector<std::string> logged;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { logged.push_back(text.ToStdString()); }
+
+private:
+    wxLog* old;
+};
+
+// The messages the program shows while it lives, and whether the main
+// window was still on the screen for each.
+class MessageCollector {
+public:
+    struct Message {
+        std::string caption;
+        std::string text;
+        bool overWindow;
+    };
+    explicit MessageCollector(wxWindow* window) : old(showMessageHook)
+    {
+        watched = window;
+        seen.clear();
+        showMessageHook = [](const std::string& caption, const std::string& text) {
+            const bool shown = watched && wxTopLevelWindows.Find(watched) && watched->IsShown();
+            seen.push_back({caption, text, shown});
+        };
+    }
+    ~MessageCollector() { showMessageHook = old; }
+    static std::vector<Message> seen;
+
+private:
+    static wxWindow* watched;
+    void (*old)(const std::string&, const std::string&);
+};
+std::vector<MessageCollector::Message> MessageCollector::seen;
+wxWindow* MessageCollector::watched = nullptr;
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The names in a directory.
+std::vector<std::string> FileNames(const std::string& dir)
+{
+    wxArrayString found;
+    wxDir::GetAllFiles(wxString::FromUTF8(dir), &found, "", wxDIR_FILES | wxDIR_HIDDEN);
+    std::vector<std::string> names;
+    for (const wxString& path : found)
+        names.push_back(wxFileName(path).GetFullName().ToStdString());
+    return names;
+}
+
 // Reads the configuration file as the program left it.
 std::unique_ptr<wxFileConfig> StoredFile()
 {
@@ -153,7 +226,10 @@ TEST(Settings, ValuesOutOfRangeAreBroughtIntoRange)
         {"Logical=7", nullptr, &optLogical, 1},
         {"Tips=maybe", nullptr, &optTips, 1},
         {"Sound=1", nullptr, &optSound, 1},
+        {"Marks=5", nullptr, &optMarks, 0},
+        {"Tracking=-1", nullptr, &optTracking, 0},
     };
+    LogCounter logs;
     for (const auto& c : cases) {
         ResetSettings();
         // Start from a value the case must overwrite.
@@ -166,6 +242,8 @@ TEST(Settings, ValuesOutOfRangeAreBroughtIntoRange)
         const int got = c.number ? *c.number : (*c.flag ? 1 : 0);
         EXPECT_EQ(got, c.expected) << c.line;
     }
+    // Taken silently: nothing for the toolkit to put in a box.
+    EXPECT_TRUE(logs.logged.empty()) << logs.logged.front();
 }
 
 // Whether a menu item and the tool of the same id are checked or pressed.
@@ -310,6 +388,106 @@ TEST(StartUp, SavedLayoutsAndBoardSettingsSurviveARestart)
     EXPECT_EQ(squaresBoard->customSize, layout);
     EXPECT_EQ(squaresBoard->tileSizeIndex, 2);
     EXPECT_NE(squaresBoard->records.FindGameStats(LevelCustom, layout, false, false, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
+{
+    ForgetStoredSettings();
+    { GameRunner first; }
+    const std::string path = ConfigFilePath();
+    const std::string dir = wxFileName(wxString::FromUTF8(path)).GetPath().ToStdString();
+    const std::string old = FileText(path);
+    ASSERT_GT(old.size(), 64u);
+    // Left by a run killed while it wrote; gone at the next start.
+    std::ofstream(path + ".new-k3J9x2") << "Style=2\n";
+
+    GameRunner game;
+    ASSERT_TRUE(game.started);
+    EXPECT_EQ(FileNames(dir), std::vector<std::string>{"Zandrel.conf"});
+    optStyle = 2;
+    // A file-size limit far below the settings file: writes past it fail
+    // (and would raise SIGXFSZ).
+    rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit normal = limit;
+    limit.rlim_cur = 64;
+    {
+        MessageCollector messages(game.frame);
+        LogCounter logs;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        game.Close();
+        setrlimit(RLIMIT_FSIZE, &normal);
+        EXPECT_TRUE(logs.logged.empty()) << logs.logged.front();
+    }
+    int told = 0;
+    for (const auto& m : MessageCollector::seen) {
+        if (m.caption != "Settings")
+            continue;
+        told++;
+        EXPECT_EQ(m.text, "The settings could not be saved to " + path + ": " + std::strerror(EFBIG) +
+                              ".\nThe old settings file was kept.");
+        EXPECT_TRUE(m.overWindow) << "told after the window had gone";
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(FileText(path), old);
+    EXPECT_EQ(FileNames(dir), std::vector<std::string>{"Zandrel.conf"});
+}
+
+TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
+{
+    const std::string data = UserDataDir();
+    const std::string parent = wxFileName(wxString::FromUTF8(data)).GetPath().ToStdString();
+    const struct {
+        const char* name;
+        std::string blocked;  // a file where a directory should be
+        bool readOnly;
+    } cases[] = {
+        {"a file in its place", data, false},
+        {"a file in its parent's place", parent, false},
+        {"a read-only directory", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetStoredSettings();
+        std::string kept;
+        if (c.readOnly) {
+            // Root writes in read-only directories all the same.
+            if (geteuid() == 0)
+                continue;
+            { GameRunner first; }
+            kept = FileText(data + "/kelbsqr.tym");
+            ASSERT_FALSE(kept.empty());
+            chmod(data.c_str(), 0500);
+        } else {
+            wxFileName::Rmdir(wxString::FromUTF8(c.blocked), wxPATH_RMDIR_RECURSIVE);
+            std::ofstream(c.blocked) << "not a directory";
+        }
+        wxString caption, message;
+        std::unique_ptr<GameRunner> game;
+        wxTEST_DIALOG(game = std::make_unique<GameRunner>(), AnswerMessage(wxID_OK, &caption, &message));
+        ASSERT_TRUE(game->started);
+        EXPECT_EQ(caption, "Records");
+        EXPECT_TRUE(message.StartsWith("Records cannot be saved in " + wxString::FromUTF8(data) + ": ")) << message;
+        EXPECT_TRUE(message.EndsWith("The records of this session will not be saved; the old records files are kept."))
+            << message;
+        {
+            MessageCollector messages(game->frame);
+            game.reset();
+            EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
+        }
+        if (c.readOnly) {
+            EXPECT_EQ(FileText(data + "/kelbsqr.tym"), kept);
+            chmod(data.c_str(), 0700);
+        } else {
+            EXPECT_EQ(FileText(c.blocked), "not a directory");
+            unlink(c.blocked.c_str());
+        }
+    }
+    ForgetStoredSettings();
 }
 
 }  // namespace

@@ -100,6 +100,28 @@ wxImage GrabFrame(wxFrame* frame)
     return shot.ConvertToImage();
 }
 
+int ClearPixelsBeside(wxWindow* dialog, wxWindow* control, int side)
+{
+    if (!dialog->IsShown()) {
+        dialog->Show();
+        PumpEvents(200);
+    }
+    const wxImage shot = GrabWindow(dialog).ConvertToImage();
+    const wxRect r(control->GetScreenPosition() - dialog->GetScreenPosition(), control->GetSize());
+    const int dx = side == wxLEFT ? -1 : side == wxRIGHT ? 1 : 0;
+    const int dy = side == wxTOP ? -1 : side == wxBOTTOM ? 1 : 0;
+    int x = dx < 0 ? r.x - 1 : dx > 0 ? r.GetRight() + 1 : r.x + r.width / 2;
+    int y = dy < 0 ? r.y - 1 : dy > 0 ? r.GetBottom() + 1 : r.y + r.height / 2;
+    const auto colour = [&](int px, int py) {
+        return wxColour(shot.GetRed(px, py), shot.GetGreen(px, py), shot.GetBlue(px, py));
+    };
+    const wxColour plain = colour(x, y);
+    int count = 0;
+    for (; x >= 0 && y >= 0 && x < shot.GetWidth() && y < shot.GetHeight() && colour(x, y) == plain; x += dx, y += dy)
+        count++;
+    return count;
+}
+
 // Where to leave pictures for people to look at.
 std::string PictureDir()
 {

@@ -44,6 +44,10 @@ wxBitmap GrabWindow(wxWindow* window);
 // The main window as the player sees it: its menu bar, toolbar and panel
 // put together where they lie on the screen.
 wxImage GrabFrame(wxFrame* frame);
+// The plain pixels beyond one side of a control (wxTOP, wxBOTTOM, wxLEFT or
+// wxRIGHT) up to the next thing drawn, such as the edge of its frame,
+// counted through the middle of that side. The dialog is shown and grabbed.
+int ClearPixelsBeside(wxWindow* dialog, wxWindow* control, int side);
 // Where to leave pictures for people to look at: $ZANDREL_SCREENSHOT_DIR,
 // or the test home.
 std::string PictureDir();

@@ -8,6 +8,7 @@
 
 #include "engine/hexagon_board.h"
 #include "engine/square_board.h"
+#include "game_runner.h"
 #include "option_icon_support.h"
 #include "unit/test_support.h"
 #include "window/images.h"
@@ -151,6 +152,23 @@ TEST_F(OptionsTest, GroupTitlesAreWhole)
         EXPECT_GE(frame->GetSize().x, frame->GetTextExtent(title).x) << title;
     }
     EXPECT_EQ(frames, 4);
+}
+
+// The frames keep the spacing given to their contents from their edges.
+TEST_F(OptionsTest, FramesKeepTheirSpacingFromTheEdges)
+{
+    OptionsDialog dlg;
+    const int c = dlg.GetCharHeight() / 2;
+    const struct {
+        wxWindow* control;
+        int side, pixels;
+    } cases[] = {
+        {dlg.startIcon, wxLEFT, 4},     {dlg.startIcon, wxBOTTOM, 4},    {dlg.finishIcon, wxBOTTOM, 4},
+        {dlg.clearingIcon, wxBOTTOM, 4}, {dlg.markedCheck, wxBOTTOM, c}, {dlg.wrapCheck, wxBOTTOM, c - 2},
+        {dlg.openingCheck, wxBOTTOM, c - 2},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(ClearPixelsBeside(&dlg, k.control, k.side), k.pixels) << k.control->GetName() << " side " << k.side;
 }
 
 TEST_F(OptionsTest, OtherControlsShowTheSettings)

@@ -16,6 +16,7 @@
 #include "engine/square_board.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "game_runner.h"
 #include "gui_support.h"
 #include "unit/wave_writer.h"
 #include "window/sound.h"
@@ -154,6 +155,49 @@ TEST_F(SoundTest, WithoutAnAudioDevicePlayingIsSilentlyNothing)
     EXPECT_TRUE(optWinSound);
     // The unusable sound never reaches the device at all.
     EXPECT_FALSE(Sound(dataDir + "/missing.wav").Play());
+}
+
+// The device reads the playing sound in place: a restart only sets the
+// position back to the first sample, whatever the sound's length.
+TEST_F(SoundTest, PlayingSetsWhatTheDeviceReadsAndFromWhere)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    CloseSoundDevice();
+    Put(dataDir, "open.wav", SimpleWave(Samples(10 * kSoundRate, 500)));
+    Put(dataDir, "mark.wav", Marked(3));
+    optSound = optOpenSound = optMarkSound = true;
+    LoadSounds();
+    ASSERT_TRUE(openSound && markSound);
+    size_t played = 1;
+    EXPECT_EQ(PlayingSound(&played), nullptr);
+    EXPECT_EQ(played, 0u);
+
+    // Half a second into the sound, a restart takes it back to the start.
+    const size_t halfSecond = kSoundRate;
+    ASSERT_TRUE(openSound->Play());
+    const auto waitUntil = [&](auto done) {
+        for (int i = 0; i < 500 && !done(); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return PlayingSound(&played) == openSound && played >= halfSecond; }));
+    ASSERT_TRUE(openSound->Play());
+    EXPECT_EQ(PlayingSound(&played), openSound);
+    EXPECT_LT(played, halfSecond);
+
+    // Another sound cuts it off and plays to its end.
+    ASSERT_TRUE(markSound->Play());
+    EXPECT_EQ(PlayingSound(&played), markSound);
+    EXPECT_TRUE(waitUntil([&] { return PlayingSound(&played) == nullptr; }));
+
+    // Stopping, or freeing the sound that plays, silences it.
+    openSound->Play();
+    StopGameSounds();
+    EXPECT_EQ(PlayingSound(&played), nullptr);
+    openSound->Play();
+    optOpenSound = false;
+    LoadSound(&openSound, &optOpenSound, "open.wav");
+    EXPECT_EQ(PlayingSound(&played), nullptr);
 }
 
 // Plays through SDL's disk driver, which writes what would be heard to a file
@@ -337,6 +381,25 @@ TEST_F(SoundDialogTest, ShowsTheSwitches)
         // The switches are independent of the master switch.
         EXPECT_TRUE(dlg.winCheck->IsEnabled() && dlg.markCheck->IsEnabled());
     }
+}
+
+// Each untitled frame keeps 4 pixels between its edges and its boxes.
+TEST_F(SoundDialogTest, FramesKeepFourPixelsAroundTheirBoxes)
+{
+    SoundDialog dlg;
+    const struct {
+        wxCheckBox* box;
+        std::vector<int> sides;
+    } cases[] = {
+        {dlg.soundCheck, {wxTOP, wxBOTTOM}},
+        {dlg.winCheck, {wxTOP, wxLEFT, wxRIGHT}},
+        {dlg.dieCheck, {wxBOTTOM, wxLEFT}},
+        {dlg.openCheck, {wxTOP, wxLEFT, wxRIGHT}},
+        {dlg.markCheck, {wxBOTTOM, wxLEFT}},
+    };
+    for (const auto& c : cases)
+        for (int side : c.sides)
+            EXPECT_EQ(ClearPixelsBeside(&dlg, c.box, side), 4) << c.box->GetLabel() << " side " << side;
 }
 
 TEST_F(SoundDialogTest, OkStoresTheSwitchesAndReloads)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/fileconf.h>
@@ -168,10 +170,11 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::vector<std::string> DirEntries() const
+    std::vector<std::string> DirEntries() const { return DirEntries(dir); }
+    static std::vector<std::string> DirEntries(const std::string& in)
     {
         std::vector<std::string> names;
-        if (DIR* d = opendir(dir.c_str())) {
+        if (DIR* d = opendir(in.c_str())) {
             while (dirent* e = readdir(d))
                 if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, ".."))
                     names.push_back(e->d_name);
@@ -225,6 +228,25 @@ protected:
         ASSERT_EQ(AddLayout(board->layoutNames, {12, 12, 20}), 0);
         board->records.customHead->stats[0] = WonBlock(0, 7);
         ASSERT_EQ(AddLayout(board->layoutNames, {40, 20, 150}), 2);
+    }
+
+    // Runs body in a child process as a user without root's right to read
+    // any file, and expects its checks to pass there.
+    template <typename Body>
+    void ExpectAsUser(Body body)
+    {
+        ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            body();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
 
     std::string dir, path;
@@ -393,12 +415,15 @@ TEST_F(RecordsFileTest, EveryPrefixLoadsSafely)
 {
     FillStore();
     const Bytes whole = board->records.Serialize();
-    // The places where a shorter file still ends on a whole section.
-    std::vector<size_t> ends;
+    // The places where a shorter file still ends on a whole block of the
+    // levels, or on a whole section.
+    std::vector<size_t> blockEnds, ends;
     size_t offset = 0;
     for (auto& level : board->records.levels)
-        for (const GameStats& s : level)
+        for (const GameStats& s : level) {
             offset += BlockBytes(s).size();
+            blockEnds.push_back(offset);
+        }
     ends.push_back(offset);
     for (auto* node = board->records.customHead.get(); node; node = node->next.get()) {
         offset += 12;
@@ -414,8 +439,14 @@ TEST_F(RecordsFileTest, EveryPrefixLoadsSafely)
         const bool whole_section = std::find(ends.begin(), ends.end(), n) != ends.end();
         EXPECT_EQ(result, whole_section ? LoadResult::Read : LoadResult::Damaged) << n;
         ExpectConsistent(loaded, "prefix " + std::to_string(n));
-        // What was kept is every whole section of the prefix: no half-read
-        // layout, and the levels only when all three were whole.
+        // What was kept is every whole block of the levels and every whole
+        // layout section of the prefix: no half-read layout.
+        for (size_t b = 0; b < blockEnds.size(); b++) {
+            const GameStats& original = board->records.levels[b / CombinationCount][b % CombinationCount];
+            EXPECT_EQ(loaded.records.levels[b / CombinationCount][b % CombinationCount],
+                      blockEnds[b] <= n ? AfterRoundTrip(original) : GameStats())
+                << n << " block " << b;
+        }
         const size_t whole_sections = std::upper_bound(ends.begin(), ends.end(), n) - ends.begin();
         const Bytes kept = loaded.records.Serialize();
         if (whole_sections > 0) {
@@ -656,6 +687,254 @@ TEST_F(RecordsFileTest, DamagedFileIsKeptAsideOnce)
     EXPECT_EQ(DirEntries(), (std::vector<std::string>{"kelbsqr.tym", "kelbsqr.tym.damaged", "kelbsqr.tym.damaged-2"}));
 }
 
+TEST_F(RecordsFileTest, DamageKeepsEveryBlockReadBeforeIt)
+{
+    // Blocks of the levels before the damage each hold games of their own.
+    auto before = [](int block) { return WonBlock(block + 1, 2); };
+    const Bytes playedMinusOne = ByteBuilder().I32(-1).b;
+    Bytes cutShort = BlockBytes(WonBlock(2));
+    cutShort.resize(40);
+    const Bytes wonAbovePlayed = ByteBuilder().I32(3).I32(0).F64(0).I32(0).I32(0).I32(4).b;
+    auto layout = [](LevelSize size) { return ByteBuilder().I32(size.width).I32(size.height).I32(size.mines).Zeros(24).b; };
+    const std::string beginnerUpToSixth = "Kept: Beginner records for Clear, Clear (auto-mark), Clear (auto-open), "
+                                          "Perimeter and Perimeter (auto-mark).\n"
+                                          "Dropped: everything from the damage on, saved layouts included.";
+    struct Case {
+        const char* what;
+        int damagedBlock;  // 18: the levels are whole
+        Bytes tail;
+        size_t layouts;
+        std::string says;
+    } cases[] = {
+        {"sixth Beginner block played -1", 5, playedMinusOne, 0, beginnerUpToSixth},
+        {"file cut in the sixth Beginner block", 5, cutShort, 0, beginnerUpToSixth},
+        {"third Intermediate block", 8, wonAbovePlayed, 0,
+         "Kept: Beginner records; Intermediate records for Clear and Clear (auto-mark).\n"
+         "Dropped: everything from the damage on, saved layouts included."},
+        {"first Expert block", 12, cutShort, 0,
+         "Kept: Beginner and Intermediate records.\n"
+         "Dropped: everything from the damage on, saved layouts included."},
+        {"first block", 0, playedMinusOne, 0, "Nothing could be read from it."},
+        {"second layout cut short", 18, ByteBuilder().Append(layout({20, 10, 30})).I32(12).I32(12).I32(20).I32(5).b, 1,
+         "Kept: the Beginner, Intermediate and Expert records and 1 saved layout.\n"
+         "Dropped: everything from the damage on."},
+        {"a layout of the Beginner size", 18,
+         ByteBuilder().Append(layout({20, 10, 30})).Append(layout({9, 9, 10})).Append(layout({12, 12, 20})).b, 2,
+         "Kept: the Beginner, Intermediate and Expert records and 2 saved layouts.\n"
+         "Dropped: 1 layout section repeating a level or another layout."},
+    };
+    for (const Case& c : cases) {
+        ByteBuilder file;
+        for (int b = 0; b < c.damagedBlock; b++)
+            file.Append(BlockBytes(before(b)));
+        WriteFile(path, file.Append(c.tail).b);
+        SquareBoard loaded;
+        currentBoard = &loaded;
+        messages.clear();
+        EXPECT_EQ(loaded.records.Load(path), LoadResult::Damaged) << c.what;
+        for (int b = 0; b < 3 * CombinationCount; b++)
+            EXPECT_EQ(loaded.records.levels[b / CombinationCount][b % CombinationCount],
+                      b < c.damagedBlock ? AfterRoundTrip(before(b)) : GameStats())
+                << c.what << " block " << b;
+        EXPECT_EQ(loaded.layoutNames.size(), c.layouts) << c.what;
+        EXPECT_EQ(messages, std::vector<std::string>{"The records file " + path + " is damaged.\n" + c.says +
+                                                     "\nThe file was renamed " + path + ".damaged."})
+            << c.what;
+        ASSERT_EQ(std::remove((path + ".damaged").c_str()), 0) << c.what;
+    }
+}
+
+TEST_F(RecordsFileTest, UnreadableFileIsNeverWrittenOver)
+{
+    FillStore();
+    const Bytes old = board->records.Serialize();
+    struct Case {
+        const char* what;
+        const char* linkTo;  // kelbsqr.tym is a link to this, or the file itself when null
+    } cases[] = {
+        {"file of mode 000", nullptr},
+        {"link round in a loop", "kelbsqr.tym"},
+        {"link into a closed directory", "closed/kelbsqr.tym"},
+    };
+    ASSERT_EQ(mkdir((dir + "/closed").c_str(), 0700), 0);
+    WriteFile(dir + "/closed/kelbsqr.tym", old);
+    for (const Case& c : cases) {
+        if (c.linkTo) {
+            ASSERT_EQ(symlink(c.linkTo, path.c_str()), 0) << c.what;
+        } else {
+            WriteFile(path, old);
+            ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        }
+        const std::vector<std::string> entries = DirEntries();
+        ExpectAsUser([&] {
+            SquareBoard next;
+            currentBoard = &next;
+            EXPECT_EQ(next.records.Load(path), LoadResult::Unreadable) << c.what;
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].rfind("The records file " + path + " could not be read: ", 0), 0u) << messages[0];
+            EXPECT_NE(messages[0].find("\nIt was left as it is, and the Squares records of this session will not be saved."),
+                      std::string::npos)
+                << messages[0];
+            EXPECT_EQ(next.records.levels[0][0], GameStats()) << c.what;
+            // A session's games are not saved over it, and nothing is said again.
+            next.records.levels[0][0] = WonBlock(3);
+            EXPECT_FALSE(next.records.Save(path)) << c.what;
+            EXPECT_EQ(messages.size(), 1u) << c.what;
+        });
+        EXPECT_EQ(DirEntries(), entries) << c.what;
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(S_ISLNK(st.st_mode), c.linkTo != nullptr) << c.what;
+        if (!c.linkTo)
+            EXPECT_EQ(ReadFile(path), old) << c.what;
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
+    EXPECT_EQ(ReadFile(dir + "/closed/kelbsqr.tym"), old);
+}
+
+TEST_F(RecordsFileTest, SaveKeepsTheModeAndWritesThroughLinks)
+{
+    FillStore();
+    struct Case {
+        const char* what;
+        mode_t mask;
+        const char* linkTo;  // kelbsqr.tym links here (in the case's directory), or is the file when null
+        bool absolute;       // the link holds the full path
+        int oldMode;         // the file there before the save, -1 for none
+        mode_t mode;         // the saved file's
+    } cases[] = {
+        {"new file", 022, nullptr, false, -1, 0644},
+        {"new file under a tighter mask", 027, nullptr, false, -1, 0640},
+        {"old file's mode", 022, nullptr, false, 0604, 0604},
+        {"link to another directory", 022, "real/records", false, 0640, 0640},
+        {"link by its full path", 077, "real/records", true, 0664, 0664},
+        {"link to a file not made yet", 027, "real/records", false, -1, 0640},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const std::string at = dir + "/" + std::to_string(row++);
+        ASSERT_EQ(mkdir(at.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((at + "/real").c_str(), 0700), 0);
+        const std::string file = at + "/kelbsqr.tym";
+        const std::string real = c.linkTo ? at + "/" + c.linkTo : file;
+        const std::string link = c.absolute ? real : std::string(c.linkTo ? c.linkTo : "");
+        if (c.linkTo)
+            ASSERT_EQ(symlink(link.c_str(), file.c_str()), 0) << c.what;
+        if (c.oldMode >= 0) {
+            WriteFile(real, Bytes(72, 0));
+            ASSERT_EQ(chmod(real.c_str(), static_cast<mode_t>(c.oldMode)), 0) << c.what;
+        }
+        const mode_t oldMask = umask(c.mask);
+        const bool saved = board->records.Save(file);
+        umask(oldMask);
+        ASSERT_TRUE(saved) << c.what;
+        EXPECT_EQ(ReadFile(real), board->records.Serialize()) << c.what;
+        struct stat st;
+        ASSERT_EQ(stat(real.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+        // The link stays a link to the same name, and no temporary file is left.
+        if (c.linkTo) {
+            char target[4096] = {};
+            ASSERT_GT(readlink(file.c_str(), target, sizeof target - 1), 0) << c.what;
+            EXPECT_EQ(target, link) << c.what;
+        }
+        EXPECT_EQ(DirEntries(at), (std::vector<std::string>{"kelbsqr.tym", "real"})) << c.what;
+        EXPECT_EQ(DirEntries(at + "/real"), c.linkTo ? std::vector<std::string>{"records"} : std::vector<std::string>{})
+            << c.what;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecordsFileTest, TemporaryFileOfAKilledSaveGoesAtTheNextLoad)
+{
+    board->records.levels[0][0] = WonBlock(1);
+    ASSERT_TRUE(board->records.Save(path));
+    const Bytes old = ReadFile(path);
+    FillStore();
+    // The game killed by a file size limit in the middle of its save.
+    auto killedSave = [&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small = {512, 512};
+        setrlimit(RLIMIT_FSIZE, &small);
+        board->records.Save(path);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedSave(), ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(ReadFile(path), old);
+    const std::vector<std::string> left = DirEntries();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1].rfind("kelbsqr.tym.new-", 0), 0u) << left[1];
+
+    // Files of other names, and another style's, stay.
+    const std::vector<std::string> others = {"kelbhxr.tym.new-Ab12Cd", "kelbsqr.tym.backup", "kelbsqr.tym.damaged",
+                                             "kelbsqr.tym.new-Ab12Cd.txt", "kelbsqr.tym.new-Ab12"};
+    for (const std::string& name : others)
+        WriteFile(dir + "/" + name, Bytes(3, 1));
+    WriteFile(dir + "/kelbsqr.tym.new-Zz9Yy8", Bytes(3, 1));
+    ASSERT_EQ(mkdir((dir + "/kelbsqr.tym.new-Dir123").c_str(), 0700), 0);
+
+    SquareBoard next;
+    currentBoard = &next;
+    EXPECT_EQ(next.records.Load(path), LoadResult::Read);
+    std::vector<std::string> expected = others;
+    expected.push_back("kelbsqr.tym");
+    expected.push_back("kelbsqr.tym.new-Dir123");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DirEntries(), expected);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecordsFileTest, CountsStopAtTheirLargestAndStillLoad)
+{
+    board->levelId = LevelBeginner;
+    board->currentSize = board->beginnerSize;
+    constexpr int32_t Max = INT32_MAX;
+    GameStats wins = WonBlock(10);
+    wins.played = wins.won = wins.streak = wins.longestWinning = Max;
+    GameStats losses = WonBlock(0, 3);
+    losses.played = Max;
+    losses.streak = losses.longestLosing = -Max;
+    GameStats wonders = WonBlock(1);
+    wonders.oneClickWonders = Max;
+    GameStats nearly = WonBlock(10, 5);
+    nearly.played = Max - 1;
+    nearly.won = Max - 2;
+    struct Case {
+        const char* what;
+        GameStats start;
+        const char* games;  // W win, L loss, O one-click wonder
+        int32_t played, won, streak, longestWinning, longestLosing, oneClickWonders;
+    } cases[] = {
+        {"wins at the top", wins, "WWL", Max, Max, -1, Max, -1, 2},
+        {"losses at the top", losses, "LLW", Max, 1, 1, 1, -Max, 2},
+        {"one-click wonders at the top", wonders, "OOW", 2, 2, 2, 2, 0, Max},
+        {"a game short of the top", nearly, "WLW", Max, Max, 1, 10, -1, 2},
+    };
+    for (const Case& c : cases) {
+        GameStats s = c.start;
+        s.totalThreeBV = Max - 10;
+        for (const char* g = c.games; *g; g++) {
+            board->leftClicks = *g == 'O' ? 1 : 5;
+            if (*g == 'L')
+                RecordLoss(s, *board, 20);
+            else
+                RecordWin(s, *board, 9000, 20);
+        }
+        EXPECT_EQ(s.played, c.played) << c.what;
+        EXPECT_EQ(s.won, c.won) << c.what;
+        EXPECT_EQ(s.streak, c.streak) << c.what;
+        EXPECT_EQ(s.longestWinning, c.longestWinning) << c.what;
+        EXPECT_EQ(s.longestLosing, c.longestLosing) << c.what;
+        EXPECT_EQ(s.oneClickWonders, c.oneClickWonders) << c.what;
+        EXPECT_EQ(s.totalThreeBV, Max) << c.what;
+        // What the store holds saves and loads whole.
+        board->records.levels[2][4] = s;
+        SquareBoard loaded;
+        EXPECT_EQ(LoadBytes(loaded, board->records.Serialize()), LoadResult::Read) << c.what;
+        EXPECT_EQ(loaded.records.levels[2][4], AfterRoundTrip(s)) << c.what;
+    }
+}
+
 TEST_F(RecordsFileTest, FailedSaveKeepsTheOldFile)
 {
     board->records.levels[0][0] = WonBlock(1);
@@ -681,9 +960,10 @@ TEST_F(RecordsFileTest, FailedSaveKeepsTheOldFile)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("old records file was kept"), std::string::npos);
 
-    // A directory that does not exist.
+    // A directory that does not exist: no old file to speak of.
     EXPECT_FALSE(board->records.Save(dir + "/missing/kelbsqr.tym"));
-    EXPECT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].find("old records file"), std::string::npos) << messages[1];
 }
 
 TEST_F(RecordsFileTest, LayoutsAndRecordsSurviveTheBoardSettings)

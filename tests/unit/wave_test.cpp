@@ -193,13 +193,17 @@ TEST(DecodeWave, MalformedFilesAreRefused)
     EXPECT_TRUE(ok) << "exactly a minute";
 }
 
-TEST(DecodeWave, EveryTruncationIsRefused)
+// A file cut anywhere before its first whole sample frame is refused; cut
+// within the samples it plays the whole frames present.
+TEST(DecodeWave, EveryTruncationIsRefusedUntilAFrameIsWhole)
 {
+    const Samples samples = {1, 2, 3, 4, 5, 6};
     const Bytes full = WaveBuilder()
                            .Chunk("LIST", Raw({1, 2, 3, 4, 5}))
                            .Chunk("fmt ", FmtPayload(1, 2, 44100, 16))
-                           .Chunk("data", Pcm16({1, 2, 3, 4, 5, 6}))
+                           .Chunk("data", Pcm16(samples))
                            .Build();
+    const size_t firstSample = full.size() - 2 * samples.size();
     bool ok = false;
     Decode(full, &ok);
     ASSERT_TRUE(ok);
@@ -207,8 +211,47 @@ TEST(DecodeWave, EveryTruncationIsRefused)
         Samples out = {1};
         // A copy of exactly n bytes, so that the sanitizer sees any overrun.
         const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_FALSE(DecodeWave(cut.data(), cut.size(), &out)) << n << " bytes";
-        EXPECT_TRUE(out.empty()) << n << " bytes";
+        const size_t frames = n < firstSample ? 0 : (n - firstSample) / 4;
+        EXPECT_EQ(DecodeWave(cut.data(), cut.size(), &out), frames > 0) << n << " bytes";
+        EXPECT_EQ(out, Samples(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(2 * frames)))
+            << n << " bytes";
+    }
+}
+
+// Written through a pipe, a file declares sizes it cannot know: what is
+// there is played when the data chunk runs past the end.
+TEST(DecodeWave, DataRunningPastTheDeclaredEndOfAPipedFileIsPlayed)
+{
+    const auto piped = [](uint32_t riffSize, uint32_t dataSize, const Bytes& before = {}) {
+        Bytes b = WaveBuilder().Chunk("fmt ", FmtPayload(1, 1, 44100, 16)).Build();
+        b.insert(b.end(), before.begin(), before.end());
+        b.insert(b.end(), {'d', 'a', 't', 'a'});
+        PutLe(b, dataSize, 4);
+        const Bytes pcm = Pcm16({7, -7, 9});
+        b.insert(b.end(), pcm.begin(), pcm.end());
+        for (int i = 0; i < 4; i++)
+            b[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool played;
+    } cases[] = {
+        {"sizes of a stream", piped(0x7FFFF024, 0x7FFFF000), true},
+        {"largest sizes", piped(0xFFFFFFFF, 0xFFFFFFFF), true},
+        {"after another chunk", piped(0x7FFFF024, 0x7FFFF000, WaveBuilder().Chunk("LIST", Raw({1, 2})).Build()), true},
+        // The RIFF size says the 50-byte file is whole: the data size is wrong.
+        {"whole file declaring more data", piped(50 - 8, 100), false},
+        // Cut inside a chunk that is not the data.
+        {"other chunk runs past the end", piped(0x7FFFF024, 0x7FFFF000, Raw({'L', 'I', 'S', 'T', 0xF0, 0xFF, 0xFF, 0x7F})),
+         false},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.played;
+        const Samples out = Decode(c.file, &ok);
+        EXPECT_EQ(ok, c.played) << c.name;
+        EXPECT_EQ(out, c.played ? (Samples{7, 7, -7, -7, 9, 9}) : Samples{}) << c.name;
     }
 }
 
