@@ -51,6 +51,9 @@ public:
     void MakeRandomLevel(int n);
     void SelectLevel(int id, bool loading);
     void ApplyTileSize(int index);
+    // Builds the cells of the size in play; a layout built before for the
+    // same size stays in them.
+    void RebuildCells(const LevelSize& before);
     void AllocateGrid(int columns, int rows);
     void BuildNeighbourList(Cell* cell, int count, const int (*offsets)[2]);
     int GetState() const;

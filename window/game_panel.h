@@ -70,6 +70,8 @@ public:
 
     // Event handlers.
     void OnMouseDown(wxMouseEvent& event);
+    // A press on a part of the header, passed on to OnMouseDown.
+    void OnHeaderPress(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);

@@ -440,6 +440,21 @@ TEST_F(FrameCommandsTest, HelpLevelRedrawsHintsUnlessPaused)
     EXPECT_TRUE(SameCellPicture(panel->boardBitmap->ConvertToImage(), resumed, *hinted));
 }
 
+// Whatever shows the idle face while the game is paused leaves the paused
+// face; resuming brings the idle face back.
+TEST_F(FrameCommandsTest, PausedFaceStaysUntilTheGameResumes)
+{
+    for (const int id : {CmdHelpWhat, CmdHelpNone, ToolAutoMark}) {
+        SCOPED_TRACE(id);
+        StartGame();
+        panel->TogglePause();
+        Send(id);
+        EXPECT_EQ(panel->faceButton->face, FacePaused);
+        panel->TogglePause();
+        EXPECT_NE(panel->faceButton->face, FacePaused);
+    }
+}
+
 // Which keys pause, and in which states of the game.
 TEST_F(FrameCommandsTest, PauseKeys)
 {
