@@ -156,6 +156,13 @@ void Board::ApplyTileSize(int index)
     }
 }
 
+void Board::RefitTiles()
+{
+    const int index = tileSizeIndex;
+    tileSizeIndex = -1;
+    SetTileSize(index);
+}
+
 void Board::AllocateGrid(int columns_, int rows_)
 {
     columns = columns_;

@@ -174,8 +174,18 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
     // The layout puts 12 pixels on each side of the board, the header above
     // it and 11 pixels below, and the board bitmap has a frame of one.
     const wxRect area = wxDisplay(frame).GetClientArea();
+    measuredArea = area;
     maxBoardWidth = area.width - (decorWidth + 24);
     maxBoardHeight = area.height - (decorHeight + headerHeight + 13);
+}
+
+bool GamePanel::FollowDisplay()
+{
+    wxFrame* frame = static_cast<wxFrame*>(GetParent());
+    if (wxDisplay(frame).GetClientArea() == measuredArea)
+        return false;
+    MeasureLargestBoard(frame);
+    return true;
 }
 
 void GamePanel::Relayout(int width, int height)

@@ -121,9 +121,15 @@ public:
     // The board whose border the bitmap holds.
     const Board* layoutBoard = nullptr;
 
+    // Measures the largest board area again when the display's work area
+    // changed since it was last measured; whether it did.
+    bool FollowDisplay();
+
 private:
     void BuildHeader();
     void MeasureLargestBoard(wxFrame* frame);
+    // The work area the largest board area was measured on.
+    wxRect measuredArea;
 };
 
 // The game panel of the main frame, or null when there is none.
