@@ -98,12 +98,16 @@ void Board::MakeRandomLevel(int n)
 
 void Board::SelectLevel(int id, bool loading)
 {
+    const LevelSize before = currentSize;
     if (id >= LevelRandomFirst && id <= LevelRandomLast) {
         if (!loading)
             MakeRandomLevel(id);
         currentSize = randomSize;
-        // One mine in N cells may be more than the start rule leaves room for.
-        ClampMines(currentSize);
+        // One mine in N cells may be more than the start rule leaves room
+        // for. A loaded size is brought into the limits with the tiles,
+        // which make the level Custom then.
+        if (!loading)
+            ClampMines(currentSize);
     } else if (id == LevelBeginner) {
         currentSize = beginnerSize;
     } else if (id == LevelIntermediate) {
@@ -121,7 +125,17 @@ void Board::SelectLevel(int id, bool loading)
     }
     levelId = id;
     if (!loading)
-        BuildCells();
+        RebuildCells(before);
+}
+
+void Board::RebuildCells(const LevelSize& before)
+{
+    // The same size keeps the layout in the cells, and so its first cell,
+    // which Same Game replays from.
+    const long first = firstCell && before == currentSize ? firstCell - cells.data() : -1;
+    BuildCells();
+    if (first >= 0)
+        firstCell = &cells[first];
 }
 
 void Board::ApplyTileSize(int index)
@@ -129,12 +143,7 @@ void Board::ApplyTileSize(int index)
     tileSizeIndex = index;
     LevelSize copy = currentSize;
     if (FitsLimits(copy)) {
-        // The same cells at another size: the layout in play stays, and so
-        // does its first cell, which Same Game replays from.
-        const long first = firstCell ? firstCell - cells.data() : -1;
-        BuildCells();
-        if (first >= 0)
-            firstCell = &cells[first];
+        RebuildCells(currentSize);
         if (!ClampMines(currentSize))
             levelId = LevelCustom;
     } else if (index > 0) {
@@ -145,6 +154,13 @@ void Board::ApplyTileSize(int index)
         BuildCells();
         ClampMines(currentSize);
     }
+}
+
+void Board::RefitTiles()
+{
+    const int index = tileSizeIndex;
+    tileSizeIndex = -1;
+    SetTileSize(index);
 }
 
 void Board::AllocateGrid(int columns_, int rows_)

@@ -56,6 +56,13 @@ public:
     void MakeRandomLevel(int n);
     void SelectLevel(int id, bool loading);
     void ApplyTileSize(int index);
+    // Cuts the tiles in use again, so that the limits follow a changed
+    // largest board area, and brings the size in play within them as at
+    // start-up.
+    void RefitTiles();
+    // Builds the cells of the size in play; a layout built before for the
+    // same size stays in them.
+    void RebuildCells(const LevelSize& before);
     void AllocateGrid(int columns, int rows);
     void BuildNeighbourList(Cell* cell, int count, const int (*offsets)[2]);
     int GetState() const;

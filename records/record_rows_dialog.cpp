@@ -15,6 +15,14 @@ void ClearRow(wxStaticText* const controls[], int count)
         SetText(controls[i], std::string());
 }
 
+// A time with its milliseconds; from 1000 s on in whole seconds, which
+// keeps it within its column.
+std::string SecondsText(double seconds)
+{
+    const std::string text = StrFormat("%.3f", seconds);
+    return text.size() <= 7 ? text : StrFormat("%.0f", seconds);
+}
+
 }  // namespace
 
 void FormatRecordLine(const GameRecord& entry, const LevelSize& size, bool rateFirst,
@@ -27,7 +35,7 @@ void FormatRecordLine(const GameRecord& entry, const LevelSize& size, bool rateF
     }
     const double seconds = entry.timeMs / 1000.0;
     const double rate = entry.threeBV / seconds;
-    const std::string time = StrFormat("%.3f", seconds);
+    const std::string time = SecondsText(seconds);
     const std::string rateText = StrFormat("%.*f", rate < 1000 ? 3 : 0, rate);
     SetText(controls[0], rateFirst ? rateText : time);
     SetText(controls[1], StrFormat("%.3f", ComputeSpeed(size, seconds)));
@@ -58,8 +66,9 @@ void FormatAverages(const GameStats& block, const LevelSize& size, int table, in
         return;
     }
     static const char* const formats[5] = {"%.3f", "%.3f", "%.3f", "%.0f", "%.3f"};
+    const int timeColumn = mode == AveragesRecords && table == 1 ? 2 : 0;
     for (int i = 0; i < 5; i++)
-        SetText(controls[i], StrFormat(formats[i], v[i]));
+        SetText(controls[i], i == timeColumn ? SecondsText(v[i]) : StrFormat(formats[i], v[i]));
     if (mode == AveragesRecords) {
         SetText(controls[5], FormatDate(block.firstWinDate, "%Y-%m-%d"));
         const std::string ago = RelativeDateText(DateDifference(NowDate(), block.firstWinDate));

@@ -1,6 +1,7 @@
 #include "window/game_panel.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -63,6 +64,13 @@ GamePanel::GamePanel(wxFrame* parent)
     Bind(wxEVT_LEFT_UP, &GamePanel::OnMouseUp, this);
     Bind(wxEVT_RIGHT_UP, &GamePanel::OnMouseUp, this);
     Bind(wxEVT_MOTION, &GamePanel::OnMouseMove, this);
+    // The toolkit gives presses on the header's texts and displays to them;
+    // they count as presses that miss the board.
+    for (wxWindow* part : std::initializer_list<wxWindow*>{
+             secondsDisplay, fractionDisplay, leftCounter, rightCounter, boardText, rightEfficiencyText, rateText,
+             leftEfficiencyText, hintText, totalEfficiencyText})
+        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
+            part->Bind(type, &GamePanel::OnHeaderPress, this);
     Bind(wxEVT_TIMER, &GamePanel::OnTimer, this, GameTimerId);
     Bind(wxEVT_PAINT, &GamePanel::OnPaint, this);
 }
@@ -166,8 +174,18 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
     // The layout puts 12 pixels on each side of the board, the header above
     // it and 11 pixels below, and the board bitmap has a frame of one.
     const wxRect area = wxDisplay(frame).GetClientArea();
+    measuredArea = area;
     maxBoardWidth = area.width - (decorWidth + 24);
     maxBoardHeight = area.height - (decorHeight + headerHeight + 13);
+}
+
+bool GamePanel::FollowDisplay()
+{
+    wxFrame* frame = static_cast<wxFrame*>(GetParent());
+    if (wxDisplay(frame).GetClientArea() == measuredArea)
+        return false;
+    MeasureLargestBoard(frame);
+    return true;
 }
 
 void GamePanel::Relayout(int width, int height)
@@ -403,7 +421,8 @@ void GamePanel::AfterMove(int result)
 void GamePanel::ShowIdleFace()
 {
     const Board* board = currentBoard;
-    if (!board || board->GetState() == GameOver)
+    // The won, lost and paused faces stay until a new game or the resume.
+    if (!board || board->GetState() == GameOver || paused)
         return;
     const bool help = board->GetState() == GameNotStarted ? optClues <= HelpClues : helpUsed <= HelpClues;
     const bool counts = optGame == GameNormal && !board->sameGame && !(optAutoMark && optAutoOpen) &&
@@ -463,6 +482,16 @@ void GamePanel::OnMouseDown(wxMouseEvent& event)
         rightUsefulCount += result;
     }
     AfterMove(result);
+}
+
+void GamePanel::OnHeaderPress(wxMouseEvent& event)
+{
+    // The press as the panel would have had it, at the same place.
+    const wxWindow* part = static_cast<wxWindow*>(event.GetEventObject());
+    wxMouseEvent press(event);
+    press.SetPosition(part->GetPosition() + event.GetPosition());
+    press.SetEventObject(this);
+    OnMouseDown(press);
 }
 
 void GamePanel::OnMouseUp(wxMouseEvent& event)

@@ -70,6 +70,8 @@ public:
 
     // Event handlers.
     void OnMouseDown(wxMouseEvent& event);
+    // A press on a part of the header, passed on to OnMouseDown.
+    void OnHeaderPress(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -119,9 +121,15 @@ public:
     // The board whose border the bitmap holds.
     const Board* layoutBoard = nullptr;
 
+    // Measures the largest board area again when the display's work area
+    // changed since it was last measured; whether it did.
+    bool FollowDisplay();
+
 private:
     void BuildHeader();
     void MeasureLargestBoard(wxFrame* frame);
+    // The work area the largest board area was measured on.
+    wxRect measuredArea;
 };
 
 // The game panel of the main frame, or null when there is none.

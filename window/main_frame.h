@@ -3,6 +3,8 @@
 #include <wx/frame.h>
 
 class wxActivateEvent;
+class wxDisplayChangedEvent;
+class wxIdleEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxImage;
@@ -91,9 +93,14 @@ public:
     void OnKeyDown(wxKeyEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnDisplayChanged(wxDisplayChangedEvent& event);
 
     // Does what choosing a menu item does.
     void ChooseMenuItem(int id);
+    // Lays the boards out again when the display's work area changed, so
+    // that the window fits on it.
+    void FollowDisplay();
     // Saves the game panel's picture as the next numbered screenshot of
     // the size in play.
     void SaveScreenshot();
@@ -105,6 +112,8 @@ private:
     void PressOnly(int first, int last, int id);
     // Sets a tool's tooltip, or none while tooltips are off.
     void SetToolHelp(int id, const wxString& text);
+    // Shows the current board with the tiles it has now.
+    void ShowNewTiles();
 
     // Menus of this window open: losing the focus to them is no reason to pause.
     int openMenus = 0;

@@ -36,6 +36,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CHAR_HOOK(MainFrame::OnKeyDown)
     EVT_MENU_OPEN(MainFrame::OnMenuOpen)
     EVT_MENU_CLOSE(MainFrame::OnMenuClose)
+    EVT_IDLE(MainFrame::OnIdle)
+    EVT_DISPLAY_CHANGED(MainFrame::OnDisplayChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -188,18 +190,58 @@ void MainFrame::OnCentre(wxCommandEvent& event)
 
 void MainFrame::OnCellSize(wxCommandEvent& event)
 {
-    Board* board = currentBoard;
-    if (board->SetTileSize(event.GetId() - CmdSmall)) {
-        int width = 0, height = 0;
-        board->PixelSize(&width, &height);
-        GamePanel* panel = TheGamePanel();
-        if (panel)
-            panel->Relayout(width, height);
-        board->Redraw();
-        if (panel)
-            panel->Flush();
-    }
+    if (currentBoard->SetTileSize(event.GetId() - CmdSmall))
+        ShowNewTiles();
     CheckCellSizeItem();
+}
+
+void MainFrame::ShowNewTiles()
+{
+    Board* board = currentBoard;
+    int width = 0, height = 0;
+    board->PixelSize(&width, &height);
+    GamePanel* panel = TheGamePanel();
+    if (panel)
+        panel->Relayout(width, height);
+    board->Redraw();
+    if (panel)
+        panel->Flush();
+}
+
+void MainFrame::OnIdle(wxIdleEvent& event)
+{
+    // The toolkit does not tell when the screen changes size; a look at
+    // each pause of the events finds out. Not while a dialog is open: the
+    // game may be in the middle of a command.
+    if (IsEnabled())
+        FollowDisplay();
+    event.Skip();
+}
+
+void MainFrame::OnDisplayChanged(wxDisplayChangedEvent& event)
+{
+    FollowDisplay();
+    event.Skip();
+}
+
+void MainFrame::FollowDisplay()
+{
+    GamePanel* panel = TheGamePanel();
+    Board* board = currentBoard;
+    if (!panel || !board || !panel->FollowDisplay())
+        return;
+    // Every board's limits follow the new area; the tiles of the board in
+    // play may get smaller, and a size that fits no tiles is cut down to
+    // a new layout.
+    const LevelSize size = board->currentSize;
+    menuBar->Check(board->levelId, false);
+    for (int style = 0; style < 3; style++)
+        BoardOfStyle(style)->RefitTiles();
+    if (board->currentSize == size)
+        ShowNewTiles();
+    else
+        board->NewGame(LevelNewGame);
+    UpdateMenus();
 }
 
 void MainFrame::OnHelpLevel(wxCommandEvent& event)

@@ -408,7 +408,7 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
     GameRunner game;
     ASSERT_TRUE(game.started);
     EXPECT_EQ(FileNames(dir), std::vector<std::string>{"Zandrel.conf"});
-    optStyle = 2;
+    optStyle = StyleHexagonal;
     // A file-size limit far below the settings file: writes past it fail
     // (and would raise SIGXFSZ).
     rlimit limit;

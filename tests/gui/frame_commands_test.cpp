@@ -19,6 +19,7 @@
 #include "engine/settings.h"
 #include "frame_support.h"
 #include "game_runner.h"
+#include "screen_size.h"
 #include "records/records_dialog.h"
 #include "window/app.h"
 #include "window/custom_size_dialog.h"
@@ -349,6 +350,31 @@ TEST_F(FrameCommandsTest, CellSizes)
     EXPECT_FALSE(menuBar->IsChecked(CmdLarge));
 }
 
+// The screen gets smaller while the game runs: the board in play takes
+// smaller tiles, and new random sizes keep the centred window on the screen.
+TEST_F(FrameCommandsTest, TheWindowFitsAScreenThatGotSmaller)
+{
+    optCentre = wxBOTH;
+    Send(LevelExpert);
+    Send(CmdLarge);
+    ASSERT_EQ(currentBoard->tileSizeIndex, 2);
+    const wxRect screen(0, 0, 640, 480);
+    {
+        SmallerScreen small(screen.width, screen.height);
+        ASSERT_TRUE(small.Done());
+        EXPECT_TRUE(WaitFor([&] { return screen.Contains(frame->GetRect()); })) << frame->GetRect().height;
+        EXPECT_EQ(currentBoard->levelId, LevelExpert);
+        EXPECT_LT(currentBoard->tileSizeIndex, 2);
+        EXPECT_TRUE(menuBar->IsChecked(CmdSmall + currentBoard->tileSizeIndex));
+        for (int draw = 0; draw < 5; draw++) {
+            Send(LevelRandomFirst);
+            EXPECT_TRUE(screen.Contains(frame->GetRect())) << draw << ": " << frame->GetRect().height;
+        }
+    }
+    // Back at the old size, larger boards are allowed again.
+    EXPECT_TRUE(WaitFor([] { return maxBoardHeight > 480; }));
+}
+
 TEST_F(FrameCommandsTest, CentringMovesTheFrameOnlyWhenSwitchedOn)
 {
     const wxRect area = ScreenArea();
@@ -450,6 +476,21 @@ TEST_F(FrameCommandsTest, HelpLevelRedrawsHintsUnlessPaused)
     EXPECT_TRUE(SameCellPicture(panel->boardBitmap->ConvertToImage(), before, *hinted));
     Send(CmdHelpWhere);
     EXPECT_TRUE(SameCellPicture(panel->boardBitmap->ConvertToImage(), resumed, *hinted));
+}
+
+// Whatever shows the idle face while the game is paused leaves the paused
+// face; resuming brings the idle face back.
+TEST_F(FrameCommandsTest, PausedFaceStaysUntilTheGameResumes)
+{
+    for (const int id : {CmdHelpWhat, CmdHelpNone, ToolAutoMark}) {
+        SCOPED_TRACE(id);
+        StartGame();
+        panel->TogglePause();
+        Send(id);
+        EXPECT_EQ(panel->faceButton->face, FacePaused);
+        panel->TogglePause();
+        EXPECT_NE(panel->faceButton->face, FacePaused);
+    }
 }
 
 // Which keys pause, and in which states of the game.

@@ -1,10 +1,13 @@
 // Real key presses and clicks, through the X server, reaching the frame's
 // accelerators, menus and toolbar.
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -13,6 +16,7 @@
 #include "engine/settings.h"
 #include "frame_support.h"
 #include "window/app.h"
+#include "window/digit_display.h"
 #include "window/game_panel.h"
 #include "window/main_frame.h"
 
@@ -35,11 +39,11 @@ protected:
         PumpEvents(100);
     }
 
-    void Click(const wxPoint& screen)
+    void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
     {
         sim.MouseMove(screen);
         PumpEvents(50);
-        sim.MouseClick();
+        sim.MouseClick(button);
         PumpEvents(150);
     }
 
@@ -173,6 +177,28 @@ TEST_F(RealInputTest, ToolbarClicks)
                 EXPECT_EQ(toolBar->GetToolState(id), id == c.id) << c.id << " " << id;
         }
     }
+}
+
+// Presses on the header's texts and displays count as presses that miss
+// the board, as presses on the panel's own background do.
+TEST_F(RealInputTest, PressesOnTheHeaderCount)
+{
+    StartGame();
+    const wxWindow* parts[] = {panel->secondsDisplay, panel->fractionDisplay, panel->leftCounter,
+                               panel->rightCounter,   panel->boardText,       panel->rateText,
+                               panel->hintText,       panel->totalEfficiencyText};
+    std::vector<wxPoint> places{panel->ClientToScreen(wxPoint(5, 5))};
+    for (const wxWindow* part : parts)
+        places.push_back(part->ClientToScreen(wxPoint(part->GetSize().x / 2, part->GetSize().y / 2)));
+    for (size_t i = 0; i < places.size(); i++) {
+        const int left = panel->leftClickCount;
+        const int right = panel->rightClickCount;
+        Click(places[i], wxMOUSE_BTN_LEFT);
+        Click(places[i], wxMOUSE_BTN_RIGHT);
+        EXPECT_EQ(panel->leftClickCount, left + 1) << i;
+        EXPECT_EQ(panel->rightClickCount, right + 1) << i;
+    }
+    EXPECT_EQ(currentBoard->GetState(), 1);
 }
 
 TEST_F(RealInputTest, AnotherWindowTakingTheFocusPausesTheGame)

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -62,6 +64,39 @@ TEST_F(RecordRowsTest, RecordRowAndItsEmptyForm)
     FormatRecordLine(GameRecord(), beginner, false, labels);
     EXPECT_EQ(Texts(6), std::vector<std::string>(6, ""));
     EXPECT_EQ(Tip(5), "(none)");
+}
+
+// Times of 1000 s or more show in whole seconds, in the time column of
+// either table and of the averages.
+TEST_F(RecordRowsTest, LongTimesInWholeSeconds)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } times[] = {{999.999, "999.999"}, {999.9996, "1000"}, {1000.001, "1000"}, {1234.567, "1235"},
+                 {86400.0, "86400"}};
+    GameRecord e;
+    e.threeBV = 30;
+    GameStats s;
+    s.won = 2;
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.text);
+        s.timeSum = 2 * t.seconds;
+        FormatAverages(s, beginner, 0, AveragesRecords, labels);
+        EXPECT_EQ(Texts(1)[0], t.text);
+        FormatAverages(s, beginner, 1, AveragesRecords, labels);
+        EXPECT_EQ(Texts(3)[2], t.text);
+        FormatAverages(s, beginner, 2, AveragesWinning, labels);
+        EXPECT_EQ(Texts(1)[0], t.text);
+        // Entries hold whole milliseconds.
+        e.timeMs = static_cast<int32_t>(std::lround(t.seconds * 1000));
+        if (std::abs(e.timeMs - t.seconds * 1000) > 1e-6)
+            continue;
+        FormatRecordLine(e, beginner, false, labels);
+        EXPECT_EQ(Texts(1)[0], t.text);
+        FormatRecordLine(e, beginner, true, labels);
+        EXPECT_EQ(Texts(3)[2], t.text);
+    }
 }
 
 TEST_F(RecordRowsTest, AveragesRows)

@@ -104,6 +104,24 @@ TEST_F(GameTest, SameGameWithoutALayoutIsANewGame)
     EXPECT_EQ(placed, 40);
 }
 
+// Choosing the level in play again, or cancelling the Custom dialog,
+// rebuilds the cells at the same size: Same Game replays the last layout.
+TEST_F(GameTest, SameGameAfterTheSameSizeWasBuiltAgain)
+{
+    for (const int level : {LevelBeginner, LevelCustom}) {
+        board->SelectLevel(LevelBeginner, false);
+        board->NewGame(LevelNewGame);
+        board->LeftClick(At(4, 4));
+        const std::vector<int> mines = Mines();
+        board->NewGame(level);
+        ASSERT_EQ(board->levelId, LevelBeginner) << level;
+        board->NewGame(LevelSameGame);
+        EXPECT_TRUE(board->sameGame) << level;
+        board->LeftClick(At(4, 4));
+        EXPECT_EQ(Mines(), mines) << level;
+    }
+}
+
 // New tiles during a game keep the cells: Same Game then replays the
 // layout from its first cell.
 TEST_F(GameTest, SameGameAfterTheTilesChanged)

@@ -160,13 +160,19 @@ TEST_F(SquareTest, SizeThatFitsNoTilesIsClampedToSmallTiles)
     EXPECT_EQ(board->customSize, (LevelSize{7, 7, 5}));
 }
 
+// A stored level, Random ones too, is clamped when its tiles are set.
 TEST_F(SquareTest, TooManyMinesMakeTheLevelCustom)
 {
-    board->beginnerSize = {9, 9, 60};
-    board->SelectLevel(LevelBeginner, true);
-    board->SetTileSize(0);
-    EXPECT_EQ(board->currentSize.mines, 40);
-    EXPECT_EQ(board->levelId, LevelCustom);
+    for (const int level : {static_cast<int>(LevelBeginner), 2}) {
+        board = std::make_unique<SquareBoard>();
+        currentBoard = board.get();
+        board->beginnerSize = {9, 9, 60};
+        board->randomSize = {9, 9, 60};
+        board->SelectLevel(level, true);
+        board->SetTileSize(0);
+        EXPECT_EQ(board->currentSize.mines, 40) << level;
+        EXPECT_EQ(board->levelId, LevelCustom) << level;
+    }
 }
 
 TEST_F(SquareTest, SetTileSizeRefusals)
