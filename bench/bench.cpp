@@ -48,16 +48,16 @@ int Usage()
 std::unique_ptr<Board> MakeBoard(const std::string& style)
 {
     if (style == "squares") {
-        optStyle = 0;
+        optStyle = StyleSquares;
         return std::make_unique<SquareBoard>();
     }
 #ifdef HAVE_HEXAGONS
     if (style == "hexagons") {
-        optStyle = 1;
+        optStyle = StyleHexagons;
         return std::make_unique<HexagonBoard>();
     }
     if (style == "hexagonal") {
-        optStyle = 2;
+        optStyle = StyleHexagonal;
         return std::make_unique<HexagonalBoard>();
     }
 #endif
@@ -80,7 +80,7 @@ std::vector<double> Generate(Board& board, int count)
     std::vector<double> ms;
     for (int i = 0; i < count; i++) {
         board.NewGame(LevelNewGame);
-        board.firstCell = optGame == 1 ? &board.cells[0] : &board.cells[Rand() % board.cellCount];
+        board.firstCell = optGame == GameCross ? &board.cells[0] : &board.cells[Rand() % board.cellCount];
         const auto t0 = Clock::now();
         const bool placed = board.PlaceMines();
         const auto t1 = Clock::now();
@@ -99,9 +99,9 @@ std::vector<double> Hints(Board& board, int count)
     for (int game = 0; game < count; game++) {
         board.NewGame(LevelNewGame);
         Cell* cell = &board.cells[Rand() % board.cellCount];
-        while (cell && board.endState == 0) {
+        while (cell && board.endState == EndRunning) {
             const int result = board.LeftClick(cell);
-            if (board.endState != 0)
+            if (board.endState != EndRunning)
                 break;
             if (result != 0) {
                 const auto t0 = Clock::now();
@@ -197,10 +197,10 @@ int main(int argc, char** argv)
 
     ResetSettings();
     optLogical = true;
-    optGame = cross ? 1 : 0;
-    optStart = start == "perimeter" ? 3 : 2;
-    optFinish = 1;
-    optClues = 1;
+    optGame = cross ? GameCross : GameNormal;
+    optStart = start == "perimeter" ? StartPerimeter : StartBlank;
+    optFinish = FinishOpened;
+    optClues = HelpClues;
     maxBoardWidth = 1 << 20;
     maxBoardHeight = 1 << 20;
     std::unique_ptr<Board> board = MakeBoard(style);

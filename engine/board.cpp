@@ -18,7 +18,7 @@ Board::~Board() = default;
 
 bool Board::IsWrapping() const
 {
-    return optWraparound && optGame == 0 && optStart != 3;
+    return WrapAroundAsked();
 }
 
 void Board::RelinkPerimeter() {}
@@ -52,12 +52,12 @@ int Board::DistanceToFarCorner(const Cell* cell) const
 
 int Board::MineLimit(const LevelSize& size, int game, int start) const
 {
-    if (game != 1 && optLogical && start == 2)
+    if (game != GameCross && optLogical && start == StartBlank)
         return CellCount(size) - FullNeighbourhood();
-    if (game != 1 && optLogical && start == 3)
+    if (game != GameCross && optLogical && start == StartPerimeter)
         return InteriorCount(size);
     const int half = CellCount(size) / 2;
-    if (start == 3) {
+    if (start == StartPerimeter) {
         const int interior = InteriorCount(size);
         return interior < half ? interior : half;
     }
@@ -205,6 +205,6 @@ void Board::BuildNeighbourList(Cell* cell, int count, const int (*offsets)[2])
 int Board::GetState() const
 {
     if (!started)
-        return 0;
-    return endState == 0 ? 1 : 2;
+        return GameNotStarted;
+    return endState == EndRunning ? GameRunning : GameOver;
 }

@@ -12,6 +12,11 @@
 class wxDC;
 class wxConfigBase;
 
+// How a game ended; not ended covers a game not started yet.
+enum EndState : int32_t { EndRunning = 0, EndWon = 1, EndLost = 2 };
+// Where a game stands (Board::GetState).
+enum GameState : int { GameNotStarted = 0, GameRunning = 1, GameOver = 2 };
+
 // The abstract board of one style. Every geometric question is one of its
 // virtual operations, so the rules, the drawing and the solver run unchanged
 // on every style.
@@ -168,7 +173,7 @@ public:
     std::vector<Cell*> grid;   // row-major, columns x rows, null where no cell
 
     bool started = false;
-    int32_t endState = 0;  // 0 running or not started, 1 won, 2 lost
+    int32_t endState = EndRunning;  // EndState
     Cell* firstCell = nullptr;
     int32_t safeClosed = 0;
     int32_t minesLeft = 0;

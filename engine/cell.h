@@ -41,6 +41,15 @@ enum HintState : int32_t {
     HintMarked = 18,
 };
 
+// The other cell images. An open cell showing n is image CellOpen + n, a
+// marked one showing n (marks counter) CellMarked + n; 15 to 18 are the hints.
+enum CellImage : int32_t {
+    ImageMine = 10,       // open tile with a mine: a mine shown at a loss, a failed chord
+    ImageWrongMark = 11,  // open tile with a crossed-out mine
+    ImageExploded = 12,   // red tile with a mine: the opened mine
+    ImageWhere = 14,      // closed tile with a question mark: a hint at help level Where
+};
+
 // Longest neighbour list: the cell itself, eight neighbours and the null end.
 constexpr int MaxNeighbourList = 10;
 

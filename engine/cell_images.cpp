@@ -11,25 +11,28 @@ int cellIconHeight = 16;
 
 namespace {
 enum Tile { TileClosed, TileOpen, TileRed, TileYellow, TileWhite, TileOlive };
-enum Icon { IconFlag = 0, IconMine = 10, IconCross = 11 };
+// Images 14 to 18 draw icons 12 to 16; a judged mark takes the tile and icon
+// of its hint.
+constexpr int HintIconShift = ImageWhere - IconQuestion;
+constexpr int HintTileShift = HintMine - TileRed;
 }
 
 int Board::CellImage(const Cell* cell) const
 {
     int count = cell->mineCount;
-    if (optCounter == 1 && cell->markCount == cell->mineCount)
+    if (optCounter == CounterRemove && cell->markCount == cell->mineCount)
         count = 0;
-    else if (optCounter == 2 && cell->mineCount >= cell->markCount)
+    else if (optCounter == CounterUpdate && cell->mineCount >= cell->markCount)
         count = cell->mineCount - cell->markCount;
     switch (cell->state) {
     case CellClosed:
-        if (cell->hint != HintNone && optClues >= 2)
-            return optClues == 2 ? 14 : cell->hint;
+        if (cell->hint != HintNone && optClues >= HelpWhere)
+            return optClues == HelpWhere ? ImageWhere : cell->hint;
         return CellClosed;
     case CellMarked:
         return optMarks ? CellMarked + count : CellMarked;
     default:
-        return cell->mine ? 12 : count;
+        return cell->mine ? ImageExploded : count;
     }
 }
 
@@ -44,27 +47,27 @@ void Board::DrawCellImage(const Cell* cell, int image)
     };
     if (image == CellClosed) {
         tile(TileClosed);
-    } else if (image == 0) {
+    } else if (image == CellOpen) {
         tile(TileOpen);
-    } else if (image <= 9) {
+    } else if (image < ImageMine) {
         tile(TileOpen);
         icon(image);
-    } else if (image <= 12) {
-        tile(image == 12 ? TileRed : TileOpen);
+    } else if (image <= ImageExploded) {
+        tile(image == ImageExploded ? TileRed : TileOpen);
         icon(IconMine);
-        if (image == 11)
+        if (image == ImageWrongMark)
             icon(IconCross);
-    } else if (image <= 18) {
+    } else if (image < CellMarked) {
         tile(TileClosed);
-        icon(image - 2);
+        icon(image - HintIconShift);
     } else {
         // A marked cell; a judged mark shows its verdict when hints are shown.
-        const bool judged = optClues > 1 && cell->hint != HintNone;
+        const bool judged = optClues >= HelpWhere && cell->hint != HintNone;
         if (!optMarks || image == CellMarked) {
             tile(TileClosed);
-            icon(judged ? cell->hint - 2 : IconFlag);
+            icon(judged ? cell->hint - HintIconShift : IconFlag);
         } else {
-            tile(judged ? cell->hint - 13 : TileYellow);
+            tile(judged ? cell->hint - HintTileShift : TileYellow);
             icon(image - CellMarked);
         }
     }
@@ -78,7 +81,7 @@ void Board::DrawCell(const Cell* cell)
 void Board::DrawBlank()
 {
     for (int i = 0; i < cellCount; i++)
-        DrawCellImage(&cells[i], 0);
+        DrawCellImage(&cells[i], CellOpen);
 }
 
 void Board::Redraw()
@@ -89,16 +92,16 @@ void Board::Redraw()
     }
     for (int i = 0; i < cellCount; i++)
         DrawCell(&cells[i]);
-    if (endState == 0)
+    if (endState == EndRunning)
         return;
-    if (endState == 2) {
+    if (endState == EndLost) {
         // The view of the loss as it was first shown.
         for (int i = 0; i < cellCount; i++) {
             const Cell* c = &cells[i];
             if (c->mine && c->state == CellClosed)
-                DrawCellImage(c, 10);
+                DrawCellImage(c, ImageMine);
             else if (!c->mine && c->state == CellMarked)
-                DrawCellImage(c, 11);
+                DrawCellImage(c, ImageWrongMark);
         }
     }
     ShowHints();
@@ -119,7 +122,7 @@ bool Board::HitTest(int x, int y, Cell** cell) const
     if (!hit)
         return false;
     *cell = hit;
-    if (optGame == 1 && GetState() == 1)
+    if (optGame == GameCross && GetState() == GameRunning)
         return hit->state == CellOpen || hit->hint != HintNone;
     return true;
 }

@@ -46,7 +46,7 @@ void Board::NewGame(int arg)
     hintMines = 0;
     hintCount = 0;
     sets.Clear();
-    endState = 0;
+    endState = EndRunning;
     queue.Clear();
     moveWork.clear();
     sameGame = arg == LevelSameGame;
@@ -68,39 +68,39 @@ void Board::NewGame(int arg)
 bool Board::CheckEnd(bool lost)
 {
     if (!lost) {
-        if (optGame != 0) {
+        if (optGame != GameNormal) {
             if (cells[cellCount - 1].state != CellOpen)
                 return false;
         } else {
             const bool opened = safeClosed == 0;
             const bool marked = minesUnmarked == 0;
-            const bool won = (opened && (optFinish & 1)) || (marked && (optFinish & 2))
+            const bool won = (opened && (optFinish & FinishOpened)) || (marked && (optFinish & FinishMarked))
                              || (opened && marked && optFinish == 0);
             if (!won)
                 return false;
         }
     }
     gameTimeMs = gamePanel->StopTiming(lost);
-    endState = lost ? 2 : 1;
+    endState = lost ? EndLost : EndWon;
     if (lost) {
         PlayGameSound(GameSound::Die);
         for (int i = 0; i < cellCount; i++) {
             Cell* c = &cells[i];
             if (c->mine && c->state == CellClosed) {
-                DrawCellImage(c, 10);
+                DrawCellImage(c, ImageMine);
             } else if (!c->mine && c->state == CellMarked) {
-                DrawCellImage(c, 11);
+                DrawCellImage(c, ImageWrongMark);
                 minesLeft++;
             }
         }
     } else {
         PlayGameSound(GameSound::Win);
-        if (optGame != 0) {
-            if (optClues != 0)
+        if (optGame != GameNormal) {
+            if (optClues != HelpNone)
                 gamePanel->SetHintCount(hintCount);
         } else {
             const int clues = optClues;
-            optClues = 0;
+            optClues = HelpNone;
             for (int i = 0; i < cellCount; i++) {
                 Cell* c = &cells[i];
                 DrawCellImage(c, c->mine ? CellMarked : c->mineCount);
@@ -137,7 +137,7 @@ int Board::Count3BV(bool openedOnly)
         }
     };
     int count = 0;
-    if (optStart == 3) {
+    if (optStart == StartPerimeter) {
         // The first click opens the whole rim.
         count = 1;
         for (int i = 0; perimeter[i] >= 0; i++) {
@@ -168,13 +168,13 @@ int Board::Count3BV(bool openedOnly)
 int Board::Progress() const
 {
     const int mines = currentSize.mines;
-    if (optGame != 0)
+    if (optGame != GameNormal)
         return crossDistance;
     int done, total;
-    if (optFinish == 1) {
+    if (optFinish == FinishOpened) {
         done = cellCount - mines - safeClosed;
         total = cellCount - mines;
-    } else if (optFinish == 2) {
+    } else if (optFinish == FinishMarked) {
         done = mines - minesLeft;
         total = mines;
     } else {

@@ -83,7 +83,7 @@ struct Region {
 bool Board::SolveLayout(int* candidates, int n)
 {
     for (;;) {
-        if (optGame == 0 && optStart == 3) {
+        if (PerimeterStart()) {
             for (int i = 0; perimeter[i] >= 0; i++) {
                 Cell* c = &cells[perimeter[i]];
                 c->state = CellOpen;

@@ -6,38 +6,38 @@
 void Board::CountHints()
 {
     Solve(nullptr, 0);
-    if (optClues != 0)
+    if (optClues != HelpNone)
         gamePanel->SetHintCount(hintCount);
 }
 
 void Board::ShowHints()
 {
-    const bool wonNormal = optGame == 0 && endState == 1;
+    const bool wonNormal = optGame == GameNormal && endState == EndWon;
     for (int i = 0; i < cellCount; i++) {
         Cell* c = &cells[i];
         if (c->hint != HintNone) {
-            if (endState == 0 || optClues >= 2) {
+            if (endState == EndRunning || optClues >= HelpWhere) {
                 DrawCell(c);
-            } else if (endState == 2) {
+            } else if (endState == EndLost) {
                 if (c->mine)
-                    c->state == CellMarked ? DrawCell(c) : DrawCellImage(c, 10);
+                    c->state == CellMarked ? DrawCell(c) : DrawCellImage(c, ImageMine);
                 else
-                    DrawCellImage(c, c->state == CellMarked ? 11 : CellClosed);
-            } else if (optClues == 1 || optGame != 0) {
+                    DrawCellImage(c, c->state == CellMarked ? ImageWrongMark : CellClosed);
+            } else if (optClues == HelpClues || optGame != GameNormal) {
                 DrawCellImage(c, CellClosed);
             } else {
                 DrawCellImage(c, c->mine ? CellMarked : c->mineCount);
             }
         } else if (wonNormal && c->state == CellClosed) {
-            if (optClues != 0)
+            if (optClues != HelpNone)
                 DrawCellImage(c, CellClosed);
             else
                 DrawCellImage(c, c->mine ? CellMarked : c->mineCount);
         }
     }
-    gamePanel->SetHintCount(optClues != 0 ? hintCount : -1);
+    gamePanel->SetHintCount(optClues != HelpNone ? hintCount : -1);
     if (wonNormal) {
-        if (optClues != 0)
+        if (optClues != HelpNone)
             gamePanel->SetCounters(minesLeft, safeClosed);
         else
             gamePanel->SetCounters(0, 0);

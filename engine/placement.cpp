@@ -26,7 +26,7 @@ int Board::GenerateLayout(int* candidates, int n)
             AddMineCount(cell, 1);
             std::swap(candidates[i], candidates[r]);
         }
-        const bool mustSolve = optGame == 1 || (optLogical && (optStart == 2 || optStart == 3));
+        const bool mustSolve = LayoutMustBeSolvable();
         if (!mustSolve || SolveLayout(candidates, n))
             return 1;
     }

@@ -72,17 +72,17 @@ bool Board::PlaceMines()
         displacedTo = target;
         return true;
     }
-    if (optGame == 1 || optStart == 2 || optStart == 3) {
+    if (optGame == GameCross || optStart == StartBlank || optStart == StartPerimeter) {
         // The mine flags serve as candidate flags until the placement.
         for (int i = 0; i < cellCount; i++)
             cells[i].mine = 1;
-        if (optStart == 3 && optGame == 0) {
+        if (PerimeterStart()) {
             for (int i = 0; perimeter[i] >= 0; i++)
                 cells[perimeter[i]].mine = 0;
         } else {
             for (Cell** p = firstCell->neighbours; *p; p++)
                 (*p)->mine = 0;
-            if (optGame == 1)
+            if (optGame == GameCross)
                 for (Cell** p = cells[cellCount - 1].neighbours; *p; p++)
                     (*p)->mine = 0;
         }
@@ -105,7 +105,7 @@ void Board::ForgetHints()
         Cell* c = &cells[i];
         if (c->hint != HintNone) {
             c->hint = c->state == CellMarked ? HintMarked : HintNone;
-            if (optClues >= 2)
+            if (optClues >= HelpWhere)
                 DrawCell(c);
         } else if (c->state != CellClosed) {
             queue.Push(c);
@@ -197,7 +197,7 @@ bool Board::BeginChord(Cell* cell, bool showPress)
     if (cell->markCount == cell->mineCount)
         return BeginOpenAround(cell);
     if (showPress)
-        PressNeighbours(cell, 10);
+        PressNeighbours(cell, ImageMine);
     return false;
 }
 
@@ -250,7 +250,7 @@ void Board::BeginToggleMark(Cell* cell)
     }
     PlayGameSound(GameSound::Mark);
     DrawCell(cell);
-    if (optCounter != 0)
+    if (optCounter != CounterNormal)
         for (Cell** p = cell->neighbours + 1; *p; p++)
             if (CountsAsOpen(*p))
                 DrawCell(*p);
@@ -279,7 +279,7 @@ bool Board::BeginAutoMark(Cell* cell, bool showPress)
     }
     if (n != cell->mineCount) {
         if (showPress)
-            PressNeighbours(cell, 0);
+            PressNeighbours(cell, CellOpen);
         return false;
     }
     moveWork.push_back({TaskMarkNeighbours, cell, 1});
@@ -303,7 +303,7 @@ void Board::BeginOpenCell(Cell* cell)
     if (CheckEnd(false))
         return;
     queue.Push(cell);
-    if (optGame == 1) {
+    if (optGame == GameCross) {
         const int distance = DistanceToFarCorner(cell);
         if (distance < crossDistance)
             crossDistance = distance;
@@ -315,7 +315,7 @@ void Board::BeginOpenCell(Cell* cell)
 void Board::RunMoveWork(size_t base)
 {
     while (moveWork.size() > base) {
-        if (endState != 0) {
+        if (endState != EndRunning) {
             // The move that ends the game stops every further change.
             moveWork.resize(base);
             return;
@@ -339,7 +339,7 @@ void Board::RunMoveWork(size_t base)
         }
         case TaskFloodIf:
             moveWork.pop_back();
-            if ((cell->mineCount == 0 && (optGame == 0 || optAutoClear || optAutoOpen))
+            if ((cell->mineCount == 0 && (optGame == GameNormal || optAutoClear || optAutoOpen))
                 || (cell->mineCount == cell->markCount && optAutoOpen))
                 moveWork.push_back({TaskFlood, cell, 1});
             break;
@@ -390,21 +390,21 @@ void Board::RunMoveWork(size_t base)
 
 int Board::RightClick(Cell* cell)
 {
-    if (!started || endState != 0)
+    if (!started || endState != EndRunning)
         return 0;
     rightClicks++;
     if (cell->state == CellOpen)
         return AutoMarkAround(cell, true) ? 1 : 0;
     if (cell->state == CellClosed) {
-        if (minesLeft == 0 || (optClues == 2 && cell->hint == HintNone)
-            || (optClues == 3 && cell->hint != HintMine) || IsNextToSatisfied(cell))
+        if (minesLeft == 0 || (optClues == HelpWhere && cell->hint == HintNone)
+            || (optClues == HelpWhat && cell->hint != HintMine) || IsNextToSatisfied(cell))
             return 0;
     } else if (cell->state == CellMarked) {
         if (optMarks && AutoMarkAround(cell, false))
             return 1;
     }
     ToggleMark(cell);
-    if (endState == 0 && optMarks && cell->state == CellMarked && IsSatisfied(cell) && optAutoClear
+    if (endState == EndRunning && optMarks && cell->state == CellMarked && IsSatisfied(cell) && optAutoClear
         && !optAutoOpen)
         OpenAround(cell);
     if (!cell->mine)
@@ -414,17 +414,17 @@ int Board::RightClick(Cell* cell)
 
 int Board::LeftClick(Cell* cell)
 {
-    if (endState != 0)
+    if (endState != EndRunning)
         return 0;
     leftClicks++;
     if (cell->state != CellClosed) {
-        if (optGame == 1 && !optAutoClear && !optAutoOpen)
+        if (optGame == GameCross && !optAutoClear && !optAutoOpen)
             return 0;
         return Chord(cell, true) ? 1 : 0;
     }
     if (!started) {
         if (!sameGame) {
-            if (optGame == 1)
+            if (optGame == GameCross)
                 cell = &cells[0];
             firstCell = cell;
             if (!PlaceMines()) {
@@ -434,30 +434,30 @@ int Board::LeftClick(Cell* cell)
                 firstCell = nullptr;
                 return 0;
             }
-        } else if (optGame == 1 || optStart == 2) {
+        } else if (optGame == GameCross || optStart == StartBlank) {
             cell = firstCell;
         }
         started = true;
         helpUsed = optClues;
         gamePanel->StartTiming();
-        if (optGame == 0 && optStart == 3) {
-            for (int i = 0; perimeter[i] >= 0 && endState == 0; i++) {
+        if (PerimeterStart()) {
+            for (int i = 0; perimeter[i] >= 0 && endState == EndRunning; i++) {
                 Cell* rim = &cells[perimeter[i]];
                 if (rim->state != CellClosed)
                     continue;
                 OpenCell(rim);
-                if (endState == 0 && rim->mineCount == 0)
+                if (endState == EndRunning && rim->mineCount == 0)
                     OpenAround(rim);
             }
             return 1;
         }
     }
-    if (cell->mine && optGame == 0 && (optStart == 1 || (optStart == 2 && !optLogical))
+    if (cell->mine && optGame == GameNormal && (optStart == StartDisplace || (optStart == StartBlank && !optLogical))
         && HasNoOpenNeighbour(cell))
         DisplaceMine(cell);
     OpenCell(cell);
-    if (endState == 0
-        && ((cell->mineCount == 0 && (optGame == 0 || optAutoClear || optAutoOpen))
+    if (endState == EndRunning
+        && ((cell->mineCount == 0 && (optGame == GameNormal || optAutoClear || optAutoOpen))
             || (cell->mineCount == cell->markCount && (optAutoClear || optAutoOpen))))
         OpenAround(cell);
     return cell->mine ? 0 : 1;

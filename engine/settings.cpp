@@ -31,13 +31,13 @@ int maxBoardHeight = 800;
 
 void ResetSettings()
 {
-    optStyle = 0;
-    optGame = 0;
-    optStart = 1;
-    optPrevStart = 1;
-    optFinish = 1;
-    optCounter = 0;
-    optClues = 0;
+    optStyle = StyleSquares;
+    optGame = GameNormal;
+    optStart = StartDisplace;
+    optPrevStart = StartDisplace;
+    optFinish = FinishOpened;
+    optCounter = CounterNormal;
+    optClues = HelpNone;
     optLogical = true;
     optMarks = false;
     optWraparound = false;
@@ -51,10 +51,10 @@ void ResetSettings()
     optOpenSound = false;
     optMarkSound = false;
     optTips = true;
-    optCentre = 12;
+    optCentre = CentreHorizontal | CentreVertical;
     optHPos = -1;
     optVPos = -1;
-    helpUsed = 0;
+    helpUsed = HelpNone;
 }
 
 namespace {

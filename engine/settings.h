@@ -2,13 +2,24 @@
 
 // Program-wide settings, one variable per settings key. Reading and writing
 // them belongs to the application; the engine only reads them.
-extern int optStyle;       // 0 Squares, 1 Hexagons, 2 Hexagonal
-extern int optGame;        // 0 normal, 1 Cross
-extern int optStart;       // 0 None, 1 Displace, 2 Blank, 3 Perimeter
-extern int optPrevStart;
-extern int optFinish;      // bit 0 Opened, bit 1 Marked
-extern int optCounter;     // 0 Normal, 1 Remove, 2 Update
-extern int optClues;       // 0 None, 1 Clues, 2 Where, 3 What
+
+// The values of the integer settings, as they are stored.
+enum BoardStyle : int { StyleSquares = 0, StyleHexagons = 1, StyleHexagonal = 2 };
+enum GameType : int { GameNormal = 0, GameCross = 1 };
+enum StartCondition : int { StartNone = 0, StartDisplace = 1, StartBlank = 2, StartPerimeter = 3 };
+enum FinishBits : int { FinishOpened = 1, FinishMarked = 2 };
+enum CounterMode : int { CounterNormal = 0, CounterRemove = 1, CounterUpdate = 2 };
+enum HelpLevel : int { HelpNone = 0, HelpClues = 1, HelpWhere = 2, HelpWhat = 3 };
+// The toolkit's direction flags.
+enum CentreBits : int { CentreHorizontal = 4, CentreVertical = 8 };
+
+extern int optStyle;       // BoardStyle
+extern int optGame;        // GameType
+extern int optStart;       // StartCondition
+extern int optPrevStart;   // StartCondition
+extern int optFinish;      // FinishBits
+extern int optCounter;     // CounterMode
+extern int optClues;       // HelpLevel
 extern bool optLogical;
 extern bool optMarks;
 extern bool optWraparound;
@@ -22,11 +33,11 @@ extern bool optDieSound;
 extern bool optOpenSound;
 extern bool optMarkSound;
 extern bool optTips;
-extern int optCentre;      // bit 4 horizontal, bit 8 vertical
+extern int optCentre;      // CentreBits
 extern int optHPos;
 extern int optVPos;
 
-// Highest help level used in the current game; never stored.
+// Highest HelpLevel used in the current game; never stored.
 extern int helpUsed;
 
 // Largest board area in pixels that the screen leaves; measured by the game panel.
@@ -35,3 +46,14 @@ extern int maxBoardHeight;
 
 // Puts every setting back to its default.
 void ResetSettings();
+
+// A normal game under the Perimeter start: the first click opens the rim.
+inline bool PerimeterStart() { return optGame == GameNormal && optStart == StartPerimeter; }
+// The first click's layout must be solvable by logic from where play starts.
+inline bool LayoutMustBeSolvable()
+{
+    return optGame == GameCross || (optLogical && (optStart == StartBlank || optStart == StartPerimeter));
+}
+// Wrap-around is asked for and the game type and start allow it; whether the
+// board's size allows it is the board's question.
+inline bool WrapAroundAsked() { return optWraparound && optGame == GameNormal && optStart != StartPerimeter; }

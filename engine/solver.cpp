@@ -55,14 +55,14 @@ void Board::ApplyDeduction(bool hintMode, int x, int y, uint32_t mask, int mines
             queue.Push(c);
             if (hintMode) {
                 c->hint = mines ? HintMine : HintSafe;
-                if (optClues > 1)
-                    DrawCellImage(c, optClues == 2 ? 14 : c->hint);
+                if (optClues >= HelpWhere)
+                    DrawCellImage(c, optClues == HelpWhere ? ImageWhere : c->hint);
             } else {
                 c->state = mines ? CellMarked : CellOpen;
             }
         } else if (c->state == CellMarked && c->hint == HintMarked) {
             c->hint = mines ? HintNone : HintMarkedSafe;
-            if (optClues > 1)
+            if (optClues >= HelpWhere)
                 DrawCell(c);
             if (mines)
                 solverMines--;
@@ -140,7 +140,7 @@ int Board::Solve(int* candidates, int n)
 
         // Stuck. A conclusion counts as progress only when it changed a cell.
         const int stamp = hintCount - solverMines;
-        if (optGame == 1) {
+        if (optGame == GameCross) {
             // Nothing lies around the far corner: a cell there next to an
             // open cell is safe.
             Cell* last = &cells[cellCount - 1];
@@ -160,7 +160,7 @@ int Board::Solve(int* candidates, int n)
         const int minesLeft = solverMines - hintMines;
         if (undecided == 0)
             break;
-        if (optGame == 0 && (minesLeft == 0 || minesLeft == undecided)) {
+        if (optGame == GameNormal && (minesLeft == 0 || minesLeft == undecided)) {
             for (int i = 0; i < cellCount; i++)
                 if (Undecided(&cells[i]))
                     ApplyDeduction(hintMode, cells[i].x, cells[i].y, 1, minesLeft);
@@ -168,7 +168,7 @@ int Board::Solve(int* candidates, int n)
                 continue;
         }
         const int setCount = sets.Count();
-        if (optGame == 0 && setCount >= 1 && setCount <= 10) {
+        if (optGame == GameNormal && setCount >= 1 && setCount <= 10) {
             // Sets without a common cell hold the sum of their mines; the
             // cells outside them may then be all safe or all mines.
             MineSet* S[10];
@@ -233,7 +233,7 @@ int Board::Solve(int* candidates, int n)
         }
         if (hintMode)
             break;
-        if (optGame == 1 && cells[cellCount - 1].state == CellOpen)
+        if (optGame == GameCross && cells[cellCount - 1].state == CellOpen)
             break;
         perturbations++;
         PerturbChanges* changes;

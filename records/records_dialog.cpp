@@ -263,7 +263,7 @@ RecordsDialog::RecordsDialog(GameStats* stats, int level, uint32_t code)
 
     notebook->SetSelection(firstTab);
 
-    perimeterBox->SetValue(optStart == 3);
+    perimeterBox->SetValue(optStart == StartPerimeter);
     autoMarkBox->SetValue(optAutoMark);
     autoOpenBox->SetValue(optAutoOpen);
 
@@ -274,8 +274,8 @@ RecordsDialog::RecordsDialog(GameStats* stats, int level, uint32_t code)
         const int i = FindLayout(board.layoutNames, board.currentSize);
         entry = i >= 0 ? i + 3 : 0;
         if (i < 0)
-            stats = board.records.FindGameStats(LevelBeginner, board.beginnerSize, optStart == 3, optAutoMark,
-                                                optAutoOpen);
+            stats = board.records.FindGameStats(LevelBeginner, board.beginnerSize, optStart == StartPerimeter,
+                                                optAutoMark, optAutoOpen);
     }
     if (entry < 0 || entry >= static_cast<int>(levelChoice->GetCount()))
         entry = 0;
@@ -521,8 +521,8 @@ void RecordsDialog::ShowTable(int t, const GameStats& stats)
     // options (a saved layout by its size).
     const Board& board = *currentBoard;
     const bool same = levelId == board.levelId && levelSize == board.currentSize &&
-                      perimeterBox->GetValue() == (optStart == 3) && autoMarkBox->GetValue() == optAutoMark &&
-                      autoOpenBox->GetValue() == optAutoOpen;
+                      perimeterBox->GetValue() == (optStart == StartPerimeter) &&
+                      autoMarkBox->GetValue() == optAutoMark && autoOpenBox->GetValue() == optAutoOpen;
     const int positions[2] = {newTimePos, newRatePos};
     for (int k = 0; k < 2; k++) {
         if (positions[k] < 0 || positions[k] >= RecordTableSize)
@@ -701,10 +701,11 @@ void ShowRecordsDialog(RecordsStore* store, int levelId, int page)
     const Board& board = *currentBoard;
     GameStats* stats = nullptr;
     if (levelId >= LevelBeginner && levelId <= LevelCustom)
-        stats = store->FindGameStats(levelId, board.currentSize, optStart == 3, optAutoMark, optAutoOpen);
+        stats = store->FindGameStats(levelId, board.currentSize, optStart == StartPerimeter, optAutoMark, optAutoOpen);
     if (!stats) {
         levelId = LevelBeginner;
-        stats = store->FindGameStats(LevelBeginner, board.beginnerSize, optStart == 3, optAutoMark, optAutoOpen);
+        stats = store->FindGameStats(LevelBeginner, board.beginnerSize, optStart == StartPerimeter, optAutoMark,
+                                     optAutoOpen);
     }
     {
         RecordsDialog dialog(stats, levelId, static_cast<uint32_t>(-(page + 2)));

@@ -209,15 +209,16 @@ void InsertRecord(GameStats& stats, const Board& board, int table, int position,
 
 GameStats* CountingStats(Board& board)
 {
-    if (optGame != 0 || board.sameGame || helpUsed > 1)
+    if (optGame != GameNormal || board.sameGame || helpUsed >= HelpWhere)
         return nullptr;
-    if (board.endState != 1 && board.endState != 2)
+    if (board.endState != EndWon && board.endState != EndLost)
         return nullptr;
     if (board.levelId <= LevelRandomLast)
         return nullptr;
     if (optAutoMark && optAutoOpen)
         return nullptr;
-    return board.records.FindGameStats(board.levelId, board.currentSize, optStart == 3, optAutoMark, optAutoOpen);
+    return board.records.FindGameStats(board.levelId, board.currentSize, optStart == StartPerimeter, optAutoMark,
+                                       optAutoOpen);
 }
 
 int RecordGameResult(Board& board, int threeBV)
@@ -225,7 +226,7 @@ int RecordGameResult(Board& board, int threeBV)
     GameStats* stats = CountingStats(board);
     if (!stats)
         return -1;
-    if (board.endState == 2) {
+    if (board.endState == EndLost) {
         RecordLoss(*stats, board, threeBV);
         return -1;
     }

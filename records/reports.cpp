@@ -157,7 +157,7 @@ std::unique_ptr<ReportFile> OpenReportFile(const char* field)
     if (!file->IsOpen())
         return nullptr;
     static const char* const styles[3] = {"Square", "Hexagon", "Hexagonal"};
-    const char* style = optStyle >= 0 && optStyle <= 2 ? styles[optStyle] : styles[0];
+    const char* style = optStyle >= StyleSquares && optStyle <= StyleHexagonal ? styles[optStyle] : styles[0];
     const char* name = field ? field : "best";
     const std::string header = StrFormat("%s field %s%srecords as at %s", style, name, *name ? " " : "",
                                          FormatDate(NowDate(), "%Y-%m-%d").c_str());

@@ -58,13 +58,13 @@ struct Setting {
 
 // The settings in the order they are read and written.
 const Setting settingsTable[] = {
-    {"Style", &optStyle, nullptr, 0, Range::Values, 0, 2},
-    {"Game", &optGame, nullptr, 0, Range::Values, 0, 1},
-    {"Start", &optStart, nullptr, 1, Range::Values, 0, 3},
-    {"prevStart", &optPrevStart, nullptr, 1, Range::Values, 0, 2},
-    {"Finish", &optFinish, nullptr, 1, Range::Values, 0, 3},
-    {"Counter", &optCounter, nullptr, 0, Range::Values, 0, 2},
-    {"Clues", &optClues, nullptr, 0, Range::Values, 0, 3},
+    {"Style", &optStyle, nullptr, StyleSquares, Range::Values, StyleSquares, StyleHexagonal},
+    {"Game", &optGame, nullptr, GameNormal, Range::Values, GameNormal, GameCross},
+    {"Start", &optStart, nullptr, StartDisplace, Range::Values, StartNone, StartPerimeter},
+    {"prevStart", &optPrevStart, nullptr, StartDisplace, Range::Values, StartNone, StartBlank},
+    {"Finish", &optFinish, nullptr, FinishOpened, Range::Values, 0, FinishOpened | FinishMarked},
+    {"Counter", &optCounter, nullptr, CounterNormal, Range::Values, CounterNormal, CounterUpdate},
+    {"Clues", &optClues, nullptr, HelpNone, Range::Values, HelpNone, HelpWhat},
     {"Logical", nullptr, &optLogical, true, Range::Switch, 0, 1},
     {"Marks", nullptr, &optMarks, false, Range::Switch, 0, 1},
     {"Wraparound", nullptr, &optWraparound, false, Range::Switch, 0, 1},
@@ -78,7 +78,7 @@ const Setting settingsTable[] = {
     {"OpenSound", nullptr, &optOpenSound, false, Range::Switch, 0, 1},
     {"MarkSound", nullptr, &optMarkSound, false, Range::Switch, 0, 1},
     {"Tips", nullptr, &optTips, true, Range::Switch, 0, 1},
-    {"Centre", &optCentre, nullptr, wxBOTH, Range::Centre, 0, 0},
+    {"Centre", &optCentre, nullptr, CentreHorizontal | CentreVertical, Range::Centre, 0, 0},
     {"HPos", &optHPos, nullptr, -1, Range::PositionX, 0, 0},
     {"VPos", &optVPos, nullptr, -1, Range::PositionY, 0, 0},
 };
@@ -195,9 +195,9 @@ Board* MakeBoard(int style)
 
 Board* BoardOfStyle(int style)
 {
-    if (style == 1)
+    if (style == StyleHexagons)
         return hexagonsBoard;
-    if (style == 2)
+    if (style == StyleHexagonal)
         return hexagonalBoard;
     return squaresBoard;
 }
@@ -312,8 +312,8 @@ bool GameApp::OnInit()
     frame->UpdateAutoMarkTool();
     frame->UpdateAutoOpenTool();
     frame->ApplyToolTips();
-    menuBar->Check(CmdCentreHorizontal, (optCentre & wxHORIZONTAL) != 0);
-    menuBar->Check(CmdCentreVertical, (optCentre & wxVERTICAL) != 0);
+    menuBar->Check(CmdCentreHorizontal, (optCentre & CentreHorizontal) != 0);
+    menuBar->Check(CmdCentreVertical, (optCentre & CentreVertical) != 0);
     menuBar->Check(CmdHelpNone + optClues, true);
 
     currentBoard->NewGame(LevelNewGame);

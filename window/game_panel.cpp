@@ -373,10 +373,10 @@ void GamePanel::ShowStats(bool atEnd)
         SetText(leftEfficiencyText, "");
         SetText(totalEfficiencyText, "");
     } else {
-        if (optGame == 0) {
+        if (optGame == GameNormal) {
             const int whole = board->Count3BV(false);
             a = wxString::Format("%d", whole);
-            const int used = board->endState == 1 ? whole : board->Count3BV(true);
+            const int used = board->endState == EndWon ? whole : board->Count3BV(true);
             if (used != 0) {
                 a += wxString::Format(" (%.2f)", static_cast<double>(board->leftClicks + board->rightClicks) / used);
                 b = wxString::Format("%.3f", used / (shownSeconds + shownMilliseconds / 1000.0));
@@ -396,8 +396,8 @@ void GamePanel::ShowStats(bool atEnd)
 void GamePanel::AfterMove(int result)
 {
     Board* board = currentBoard;
-    if (board->GetState() != 2) {
-        if (optGame == 1)
+    if (board->GetState() != GameOver) {
+        if (optGame == GameCross)
             SetCounters(board->rightClicks, board->leftClicks);
         else
             SetCounters(board->minesLeft, board->safeClosed);
@@ -406,15 +406,15 @@ void GamePanel::AfterMove(int result)
         Flush();
         return;
     }
-    if (optGame == 1)
+    if (optGame == GameCross)
         SetCounters(board->rightClicks, board->leftClicks);
-    else if (board->endState == 1)
+    else if (board->endState == EndWon)
         SetCounters(0, 0);
     else
         SetCounters(board->minesLeft, board->safeClosed);
     ShowStats(true);
     Flush();
-    if (optGame == 0 && !board->sameGame && helpUsed <= 1)
+    if (optGame == GameNormal && !board->sameGame && helpUsed <= HelpClues)
         RecordGameResult(*board);
 }
 
@@ -422,10 +422,11 @@ void GamePanel::ShowIdleFace()
 {
     const Board* board = currentBoard;
     // The won, lost and paused faces stay until a new game or the resume.
-    if (!board || board->GetState() == 2 || paused)
+    if (!board || board->GetState() == GameOver || paused)
         return;
-    const bool help = board->GetState() == 0 ? optClues <= 1 : helpUsed <= 1;
-    const bool counts = optGame == 0 && !board->sameGame && !(optAutoMark && optAutoOpen) && board->levelId > 10 &&
+    const bool help = board->GetState() == GameNotStarted ? optClues <= HelpClues : helpUsed <= HelpClues;
+    const bool counts = optGame == GameNormal && !board->sameGame && !(optAutoMark && optAutoOpen) &&
+                        board->levelId > LevelRandomLast &&
                         (board->levelId != LevelCustom || FindLayout(board->layoutNames, board->currentSize) != -1) && help;
     faceButton->SetFace(counts ? FaceIdle : FaceIdleNotCounted);
 }
@@ -433,7 +434,7 @@ void GamePanel::ShowIdleFace()
 void GamePanel::TogglePause()
 {
     Board* board = currentBoard;
-    if (board->GetState() != 1)
+    if (board->GetState() != GameRunning)
         return;
     if (!paused) {
         stopwatch->Pause();
@@ -507,7 +508,7 @@ void GamePanel::OnMouseUp(wxMouseEvent& event)
 void GamePanel::OnMouseMove(wxMouseEvent& event)
 {
     Board* board = currentBoard;
-    if (!optTracking || heldButton == 0 || paused || board->GetState() != 1)
+    if (!optTracking || heldButton == 0 || paused || board->GetState() != GameRunning)
         return;
     Cell* cell = nullptr;
     if (!board->HitTest(event.GetX() - boardX, event.GetY() - headerHeight, &cell) || cell == heldCell)

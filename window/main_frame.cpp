@@ -153,16 +153,16 @@ void MainFrame::CheckCellSizeItem()
 void MainFrame::UpdateTypeTool()
 {
     int tool = ToolClear;
-    if (optGame == 1)
+    if (optGame == GameCross)
         tool = ToolCross;
-    else if (optStart == 3)
+    else if (optStart == StartPerimeter)
         tool = ToolPerimeter;
     else if (currentBoard->IsWrapping())
         tool = ToolWrap;
     toolBar->EnableTool(ToolWrap, currentBoard->CanWrap());
     PressOnly(ToolClear, ToolCross, tool);
-    menuBar->Check(CmdClear, optGame != 1);
-    menuBar->Check(CmdCross, optGame == 1);
+    menuBar->Check(CmdClear, optGame != GameCross);
+    menuBar->Check(CmdCross, optGame == GameCross);
 }
 
 void MainFrame::UpdateLevelItems()
@@ -170,11 +170,11 @@ void MainFrame::UpdateLevelItems()
     const Board* board = currentBoard;
     const LevelSize& size = board->currentSize;
     menuBar->Check(board->levelId, true);
-    toolBar->EnableTool(ToolPerimeter, board->MineLimit(size, 0, 3) >= size.mines);
-    const bool cross = board->MineLimit(size, 1, optStart) >= size.mines;
+    toolBar->EnableTool(ToolPerimeter, board->MineLimit(size, GameNormal, StartPerimeter) >= size.mines);
+    const bool cross = board->MineLimit(size, GameCross, optStart) >= size.mines;
     toolBar->EnableTool(ToolCross, cross);
     menuBar->Enable(CmdCross, cross);
-    if (optStyle == 1)
+    if (optStyle == StyleHexagons)
         toolBar->EnableTool(ToolWrap, board->CanWrap());
 }
 
@@ -182,7 +182,7 @@ void MainFrame::UpdateMenus()
 {
     UpdateLevelItems();
     CheckCellSizeItem();
-    const int style = optStyle == 1 || optStyle == 2 ? optStyle : 0;
+    const int style = optStyle == StyleHexagons || optStyle == StyleHexagonal ? optStyle : StyleSquares;
     PressOnly(CmdSquares, CmdHexagonal, CmdSquares + style);
     for (int id = CmdSquares; id <= CmdHexagonal; id++)
         menuBar->Check(id, id == CmdSquares + style);

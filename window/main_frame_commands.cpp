@@ -64,9 +64,9 @@ void MainFrame::OnStyle(wxCommandEvent& event)
     Board* board = currentBoard;
     const LevelSize& size = board->currentSize;
     // The new board's level may be too dense for Cross or for Perimeter.
-    if (optGame == 1 && board->MineLimit(size, 1, optStart) < size.mines)
-        optGame = 0;
-    if (optGame == 0 && optStart == 3 && board->MineLimit(size, 0, 3) < size.mines)
+    if (optGame == GameCross && board->MineLimit(size, GameCross, optStart) < size.mines)
+        optGame = GameNormal;
+    if (PerimeterStart() && board->MineLimit(size, GameNormal, StartPerimeter) < size.mines)
         optStart = optPrevStart;
     board->RelinkPerimeter();
     board->NewGame(LevelNewGame);
@@ -77,30 +77,30 @@ void MainFrame::OnGameType(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case CmdClear:
-        optGame = 0;
+        optGame = GameNormal;
         break;
     case CmdCross:
-        optGame = 1;
+        optGame = GameCross;
         break;
     case ToolClear:
         optWraparound = false;
-        optGame = 0;
+        optGame = GameNormal;
         optStart = optPrevStart;
         break;
     case ToolPerimeter:
         // Clear and Wrap bring back the start that Perimeter replaced.
-        if (optStart != 3)
+        if (optStart != StartPerimeter)
             optPrevStart = optStart;
-        optGame = 0;
-        optStart = 3;
+        optGame = GameNormal;
+        optStart = StartPerimeter;
         break;
     case ToolWrap:
         optWraparound = true;
-        optGame = 0;
+        optGame = GameNormal;
         optStart = optPrevStart;
         break;
     case ToolCross:
-        optGame = 1;
+        optGame = GameCross;
         break;
     }
     currentBoard->RelinkPerimeter();
@@ -136,7 +136,7 @@ void MainFrame::OnNewGame(wxCommandEvent& event)
     if (id == LevelCustom && board->levelId != LevelCustom)
         menuBar->Check(LevelCustom, false);
     // Whether a Hexagons board wraps depends on its height.
-    if (optStyle == 1 && optGame == 0 && optWraparound && optStart != 3)
+    if (optStyle == StyleHexagons && WrapAroundAsked())
         UpdateTypeTool();
 }
 
@@ -163,7 +163,7 @@ void MainFrame::OnOptions(wxCommandEvent&)
         return;
     if (GamePanel* panel = TheGamePanel())
         panel->ShowIdleFace();
-    if (optGame == 0)
+    if (optGame == GameNormal)
         UpdateTypeTool();
     UpdateAutoMarkTool();
     UpdateAutoOpenTool();
@@ -175,10 +175,12 @@ void MainFrame::OnSound(wxCommandEvent&)
     dialog.RunModal();
 }
 
+static_assert(CentreHorizontal == wxHORIZONTAL && CentreVertical == wxVERTICAL, "centring bits are the toolkit's");
+
 void MainFrame::OnCentre(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    const int direction = id == CmdCentreHorizontal ? wxHORIZONTAL : wxVERTICAL;
+    const int direction = id == CmdCentreHorizontal ? CentreHorizontal : CentreVertical;
     optCentre ^= direction;
     const bool on = (optCentre & direction) != 0;
     menuBar->Check(id, on);
@@ -247,7 +249,7 @@ void MainFrame::OnHelpLevel(wxCommandEvent& event)
     optClues = event.GetId() - CmdHelpNone;
     menuBar->Check(event.GetId(), true);
     GamePanel* panel = TheGamePanel();
-    if (currentBoard->GetState() != 0 && panel && !panel->paused) {
+    if (currentBoard->GetState() != GameNotStarted && panel && !panel->paused) {
         currentBoard->ShowHints();
         panel->Flush();
     }

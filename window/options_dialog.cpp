@@ -98,8 +98,8 @@ OptionsDialog::OptionsDialog()
     autoSizer->Add(markingCheck, 0, wxTOP | wxBOTTOM, Gap(c));
     autoSizer->Add(openingCheck, 0, wxBOTTOM, Gap(c - 2));
 
-    const int finish = optFinish & 3;
-    const int counter = Item(optCounter, 3);
+    const int finish = optFinish & (FinishOpened | FinishMarked);
+    const int counter = Item(optCounter, CounterUpdate + 1);
     auto* legendSizer = GroupSizer(wxHORIZONTAL, this, "Icon Legend");
     wxStaticBox* legendFrame = legendSizer->GetStaticBox();
     startIcon = new wxStaticBitmap(legendFrame, wxID_ANY, wxNullBitmap, wxDefaultPosition, iconSize);
@@ -131,17 +131,17 @@ OptionsDialog::OptionsDialog()
     columns->AddSpacer(8);
     columns->Add(right);
 
-    const bool running = currentBoard && currentBoard->GetState() == 1;
+    const bool running = currentBoard && currentBoard->GetState() == GameRunning;
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(columns, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
     if (wxSizer* buttons = CreateButtonSizer(running ? wxCANCEL : wxOK | wxCANCEL))
         top->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 8);
     SetSizerAndFit(top);
 
-    const int start = Item(optStart, 4);
+    const int start = Item(optStart, StartPerimeter + 1);
     startBox->SetSelection(start);
-    openedCheck->SetValue(finish & 1);
-    markedCheck->SetValue(finish >> 1);
+    openedCheck->SetValue((finish & FinishOpened) != 0);
+    markedCheck->SetValue((finish & FinishMarked) != 0);
     counterBox->SetSelection(counter);
     marksCheck->SetValue(optMarks);
     trackingCheck->SetValue(optTracking);
@@ -149,7 +149,7 @@ OptionsDialog::OptionsDialog()
     markingCheck->SetValue(optAutoMark);
     openingCheck->SetValue(optAutoOpen);
 
-    if (optGame == 1) {
+    if (optGame == GameCross) {
         // The Cross game has its own start and end.
         startBox->Disable();
         markedCheck->Disable();
@@ -163,9 +163,9 @@ OptionsDialog::OptionsDialog()
     }
     if (currentBoard) {
         const LevelSize& size = currentBoard->currentSize;
-        startBox->Enable(3, currentBoard->MineLimit(size, 0, 3) >= size.mines);
+        startBox->Enable(StartPerimeter, currentBoard->MineLimit(size, GameNormal, StartPerimeter) >= size.mines);
     }
-    if (start < 2) {
+    if (start < StartBlank) {
         logicalCheck->SetValue(false);
         logicalCheck->Disable();
     } else {
@@ -177,7 +177,7 @@ OptionsDialog::OptionsDialog()
         wrapCheck->SetValue(false);
         wrapCheck->Disable();
     }
-    if (start != 3)
+    if (start != StartPerimeter)
         startIcon->SetBitmap(startIcons[wrapCheck->GetValue()][start]);
 }
 
@@ -185,7 +185,7 @@ bool OptionsDialog::RunModal()
 {
     if (ShowModal() != wxID_OK)
         return false;
-    if (optStart != 3)
+    if (optStart != StartPerimeter)
         optPrevStart = optStart;
     optStart = startBox->GetSelection();
     optFinish = openedCheck->GetValue() | markedCheck->GetValue() << 1;
@@ -207,7 +207,7 @@ bool OptionsDialog::RunModal()
 void OptionsDialog::OnStartChange(wxCommandEvent&)
 {
     const int start = startBox->GetSelection();
-    if (start == 3) {
+    if (start == StartPerimeter) {
         startIcon->Hide();
         logicalCheck->SetValue(optLogical);
         logicalCheck->Enable();
@@ -215,7 +215,7 @@ void OptionsDialog::OnStartChange(wxCommandEvent&)
     }
     startIcon->SetBitmap(startIcons[wrapCheck->GetValue()][start]);
     startIcon->Show();
-    if (start < 2) {
+    if (start < StartBlank) {
         logicalCheck->SetValue(false);
         logicalCheck->Disable();
     } else {

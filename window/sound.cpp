@@ -10,7 +10,7 @@
 #include "engine/paths.h"
 #include "engine/services.h"
 #include "engine/settings.h"
-#include "engine/wave.h"
+#include "window/wave.h"
 
 #ifndef ZANDREL_DATA_DIR
 #define ZANDREL_DATA_DIR "/usr/local/share/zandrel"

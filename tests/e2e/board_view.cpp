@@ -88,7 +88,8 @@ BoardView::BoardView(int style, const LevelSize& size) : board(MakeBoard(style))
 
     // Each picture a cell can show, drawn on a cell in the tile's corner.
     const int tw = board->tileWidth, th = board->tileHeight;
-    for (int image : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 19}) {
+    for (int image : std::initializer_list<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, SeenMine, SeenWrongMark, SeenExploded,
+                                                SeenClosed, SeenMarked}) {
         wxBitmap tile(tw, th, 24);
         {
             wxMemoryDC dc(tile);

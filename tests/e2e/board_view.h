@@ -13,11 +13,11 @@
 enum Seen {
     SeenUnknown = -1,
     // 0 to 8: open, with that many mines around.
-    SeenMine = 10,       // a mine shown at the end of a lost game
-    SeenWrongMark = 11,  // a mark on a safe cell, shown at a loss
-    SeenExploded = 12,   // the mine that was opened
-    SeenClosed = 13,
-    SeenMarked = 19,
+    SeenMine = ImageMine,            // a mine shown at the end of a lost game
+    SeenWrongMark = ImageWrongMark,  // a mark on a safe cell, shown at a loss
+    SeenExploded = ImageExploded,    // the mine that was opened
+    SeenClosed = CellClosed,
+    SeenMarked = CellMarked,
 };
 
 // A board of one style and size laid out by the game's own engine, and the

@@ -42,13 +42,13 @@ struct SettingCase {
 };
 
 const SettingCase settingCases[] = {
-    {"Style", &optStyle, nullptr, 0, 2},
-    {"Game", &optGame, nullptr, 0, 1},
-    {"Start", &optStart, nullptr, 1, 3},
-    {"prevStart", &optPrevStart, nullptr, 1, 2},
-    {"Finish", &optFinish, nullptr, 1, 2},
-    {"Counter", &optCounter, nullptr, 0, 2},
-    {"Clues", &optClues, nullptr, 0, 3},
+    {"Style", &optStyle, nullptr, StyleSquares, StyleHexagonal},
+    {"Game", &optGame, nullptr, GameNormal, GameCross},
+    {"Start", &optStart, nullptr, StartDisplace, StartPerimeter},
+    {"prevStart", &optPrevStart, nullptr, StartDisplace, StartBlank},
+    {"Finish", &optFinish, nullptr, FinishOpened, FinishMarked},
+    {"Counter", &optCounter, nullptr, CounterNormal, CounterUpdate},
+    {"Clues", &optClues, nullptr, HelpNone, HelpWhat},
     {"Logical", nullptr, &optLogical, 1, 0},
     {"Marks", nullptr, &optMarks, 0, 1},
     {"Wraparound", nullptr, &optWraparound, 0, 1},
@@ -62,7 +62,7 @@ const SettingCase settingCases[] = {
     {"OpenSound", nullptr, &optOpenSound, 0, 1},
     {"MarkSound", nullptr, &optMarkSound, 0, 1},
     {"Tips", nullptr, &optTips, 1, 0},
-    {"Centre", &optCentre, nullptr, 12, 8},
+    {"Centre", &optCentre, nullptr, CentreHorizontal | CentreVertical, CentreVertical},
     {"HPos", &optHPos, nullptr, -1, 40},
     {"VPos", &optVPos, nullptr, -1, 200},
 };
@@ -195,26 +195,26 @@ TEST(Settings, ValuesOutOfRangeAreBroughtIntoRange)
         bool* flag;
         int expected;
     } cases[] = {
-        {"Style=3", &optStyle, nullptr, 0},
-        {"Style=-1", &optStyle, nullptr, 0},
-        {"Style=2", &optStyle, nullptr, 2},
-        {"Style=hexagons", &optStyle, nullptr, 0},
-        {"Game=2", &optGame, nullptr, 0},
-        {"Game=1", &optGame, nullptr, 1},
-        {"Start=4", &optStart, nullptr, 1},
-        {"Start=-1", &optStart, nullptr, 1},
-        {"Start=3", &optStart, nullptr, 3},
-        {"Start=0", &optStart, nullptr, 0},
-        {"prevStart=3", &optPrevStart, nullptr, 1},
-        {"prevStart=0", &optPrevStart, nullptr, 0},
-        {"Finish=4", &optFinish, nullptr, 1},
+        {"Style=3", &optStyle, nullptr, StyleSquares},
+        {"Style=-1", &optStyle, nullptr, StyleSquares},
+        {"Style=2", &optStyle, nullptr, StyleHexagonal},
+        {"Style=hexagons", &optStyle, nullptr, StyleSquares},
+        {"Game=2", &optGame, nullptr, GameNormal},
+        {"Game=1", &optGame, nullptr, GameCross},
+        {"Start=4", &optStart, nullptr, StartDisplace},
+        {"Start=-1", &optStart, nullptr, StartDisplace},
+        {"Start=3", &optStart, nullptr, StartPerimeter},
+        {"Start=0", &optStart, nullptr, StartNone},
+        {"prevStart=3", &optPrevStart, nullptr, StartDisplace},
+        {"prevStart=0", &optPrevStart, nullptr, StartNone},
+        {"Finish=4", &optFinish, nullptr, FinishOpened},
         {"Finish=0", &optFinish, nullptr, 0},
-        {"Counter=3", &optCounter, nullptr, 0},
-        {"Clues=4", &optClues, nullptr, 0},
-        {"Clues=4294967298", &optClues, nullptr, 0},
-        {"Centre=13", &optCentre, nullptr, 12},
-        {"Centre=255", &optCentre, nullptr, 12},
-        {"Centre=4", &optCentre, nullptr, 4},
+        {"Counter=3", &optCounter, nullptr, CounterNormal},
+        {"Clues=4", &optClues, nullptr, HelpNone},
+        {"Clues=4294967298", &optClues, nullptr, HelpNone},
+        {"Centre=13", &optCentre, nullptr, CentreHorizontal | CentreVertical},
+        {"Centre=255", &optCentre, nullptr, CentreHorizontal | CentreVertical},
+        {"Centre=4", &optCentre, nullptr, CentreHorizontal},
         {"Centre=0", &optCentre, nullptr, 0},
         {"HPos=-5", &optHPos, nullptr, -1},
         {"HPos=100000", &optHPos, nullptr, -1},
@@ -333,9 +333,9 @@ TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
         GameRunner first;
         ASSERT_TRUE(first.started);
         // As the commands and dialogs would leave them during the run.
-        optStyle = 2;
-        optGame = 1;
-        optClues = 2;
+        optStyle = StyleHexagonal;
+        optGame = GameCross;
+        optClues = HelpWhere;
         optTips = false;
         optCentre = 0;
         optAutoOpen = true;
@@ -345,8 +345,8 @@ TEST(StartUp, AStartedProgramReadsBackWhatTheLastOneWrote)
     ResetSettings();
     GameRunner second;
     ASSERT_TRUE(second.started);
-    EXPECT_EQ(optStyle, 2);
-    EXPECT_EQ(optGame, 1);
+    EXPECT_EQ(optStyle, StyleHexagonal);
+    EXPECT_EQ(optGame, GameCross);
     EXPECT_EQ(optTips, false);
     EXPECT_EQ(currentBoard, hexagonalBoard);
     EXPECT_TRUE(Pressed(CmdHexagonal));
@@ -408,7 +408,7 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
     GameRunner game;
     ASSERT_TRUE(game.started);
     EXPECT_EQ(FileNames(dir), std::vector<std::string>{"Zandrel.conf"});
-    optStyle = 2;
+    optStyle = StyleHexagonal;
     // A file-size limit far below the settings file: writes past it fail
     // (and would raise SIGXFSZ).
     rlimit limit;

@@ -103,7 +103,7 @@ TEST_F(SquareDialogTest, DifficultyDensityAndMinesRange)
 {
     Layout(30, 16, 99);
     board->customSize = {9, 9, 10};
-    optStart = 1;
+    optStart = StartDisplace;
     CustomSizeDialog dlg;
     EXPECT_EQ(dlg.difficultyText->GetLabel(), "8.1");
     EXPECT_EQ(dlg.densityText->GetLabel(), "0.12346");
@@ -114,7 +114,7 @@ TEST_F(SquareDialogTest, DifficultyDensityAndMinesRange)
     EXPECT_EQ(dlg.levelChoice->GetSelection(), 3);
 
     // The range follows the rules and the size at every change.
-    optStart = 2;
+    optStart = StartBlank;
     optLogical = true;
     dlg.SetValues({9, 9, 10});
     EXPECT_EQ(dlg.minesSpin->GetMax(), 72);
@@ -132,7 +132,7 @@ TEST_F(SquareDialogTest, TypedNumbersUpdateTheTextsAndRanges)
 {
     Layout(9, 9, 10);
     board->customSize = {9, 9, 10};
-    optStart = 1;
+    optStart = StartDisplace;
     CustomSizeDialog dlg;
     dlg.Show();
     dlg.Raise();
@@ -174,7 +174,7 @@ TEST_F(SquareDialogTest, SpinControlsHaveRoomForTheirWidestRange)
     board->maxWidth = 80;
     board->maxHeight = 60;
     board->customSize = {9, 9, 10};
-    optStart = 1;
+    optStart = StartDisplace;
     CustomSizeDialog dlg;
     Spin(dlg.widthSpin, 80);
     Spin(dlg.heightSpin, 60);

@@ -68,19 +68,30 @@ TEST_F(FrameCommandsTest, GameTypeToolsAndItems)
         bool expectWrap;
         int pressed;
     } cases[] = {
-        {"Clear item", 1, 2, 1, true, {CmdClear}, 0, 2, 1, true, ToolWrap},
-        {"Cross item", 0, 3, 1, false, {CmdCross}, 1, 3, 1, false, ToolCross},
-        {"Clear tool", 1, 2, 1, true, {ToolClear}, 0, 1, 1, false, ToolClear},
-        {"Wrap tool", 0, 2, 0, false, {ToolWrap}, 0, 0, 0, true, ToolWrap},
-        {"Cross tool", 0, 2, 1, true, {ToolCross}, 1, 2, 1, true, ToolCross},
-        {"Perimeter tool", 1, 1, 1, true, {ToolPerimeter}, 0, 3, 1, true, ToolPerimeter},
-        {"Perimeter, Clear", 0, 1, 1, false, {ToolPerimeter, ToolClear}, 0, 1, 1, false, ToolClear},
-        {"Perimeter, Wrap", 0, 1, 1, false, {ToolPerimeter, ToolWrap}, 0, 1, 1, true, ToolWrap},
+        {"Clear item", GameCross, StartBlank, StartDisplace, true, {CmdClear}, GameNormal, StartBlank, StartDisplace,
+         true, ToolWrap},
+        {"Cross item", GameNormal, StartPerimeter, StartDisplace, false, {CmdCross}, GameCross, StartPerimeter,
+         StartDisplace, false, ToolCross},
+        {"Clear tool", GameCross, StartBlank, StartDisplace, true, {ToolClear}, GameNormal, StartDisplace,
+         StartDisplace, false, ToolClear},
+        {"Wrap tool", GameNormal, StartBlank, StartNone, false, {ToolWrap}, GameNormal, StartNone, StartNone, true,
+         ToolWrap},
+        {"Cross tool", GameNormal, StartBlank, StartDisplace, true, {ToolCross}, GameCross, StartBlank, StartDisplace,
+         true, ToolCross},
+        {"Perimeter tool", GameCross, StartDisplace, StartDisplace, true, {ToolPerimeter}, GameNormal, StartPerimeter,
+         StartDisplace, true, ToolPerimeter},
+        {"Perimeter, Clear", GameNormal, StartDisplace, StartDisplace, false, {ToolPerimeter, ToolClear}, GameNormal,
+         StartDisplace, StartDisplace, false, ToolClear},
+        {"Perimeter, Wrap", GameNormal, StartDisplace, StartDisplace, false, {ToolPerimeter, ToolWrap}, GameNormal,
+         StartDisplace, StartDisplace, true, ToolWrap},
         // Perimeter remembers the start it replaced.
-        {"Blank, Perimeter, Clear", 0, 2, 1, false, {ToolPerimeter, ToolClear}, 0, 2, 2, false, ToolClear},
-        {"Perimeter twice", 0, 0, 2, false, {ToolPerimeter, ToolPerimeter, ToolWrap}, 0, 0, 0, true, ToolWrap},
+        {"Blank, Perimeter, Clear", GameNormal, StartBlank, StartDisplace, false, {ToolPerimeter, ToolClear},
+         GameNormal, StartBlank, StartBlank, false, ToolClear},
+        {"Perimeter twice", GameNormal, StartNone, StartBlank, false, {ToolPerimeter, ToolPerimeter, ToolWrap},
+         GameNormal, StartNone, StartNone, true, ToolWrap},
         // The type already in play starts a new game all the same.
-        {"Clear tool again", 0, 0, 2, false, {ToolClear}, 0, 2, 2, false, ToolClear},
+        {"Clear tool again", GameNormal, StartNone, StartBlank, false, {ToolClear}, GameNormal, StartBlank, StartBlank,
+         false, ToolClear},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +102,7 @@ TEST_F(FrameCommandsTest, GameTypeToolsAndItems)
         currentBoard->RelinkPerimeter();
         currentBoard->NewGame(LevelNewGame);
         StartGame();
-        ASSERT_EQ(currentBoard->GetState(), 1);
+        ASSERT_EQ(currentBoard->GetState(), GameRunning);
         for (int id : c.commands)
             Send(id);
         EXPECT_EQ(optGame, c.expectGame);
@@ -99,13 +110,12 @@ TEST_F(FrameCommandsTest, GameTypeToolsAndItems)
         EXPECT_EQ(optPrevStart, c.expectPrev);
         EXPECT_EQ(optWraparound, c.expectWrap);
         EXPECT_EQ(PressedTypeTool(), c.pressed);
-        EXPECT_EQ(menuBar->IsChecked(CmdCross), c.expectGame == 1);
-        EXPECT_EQ(currentBoard->GetState(), 0);
+        EXPECT_EQ(menuBar->IsChecked(CmdCross), c.expectGame == GameCross);
+        EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
         // The rim cells follow wrap-around: a corner has a full list only
         // when the board wraps.
-        EXPECT_EQ(NeighbourCount(currentBoard->cells[0]), c.expectWrap && c.expectGame == 0 && c.expectStart != 3
-                                                              ? 9
-                                                              : 4);
+        const bool wraps = c.expectWrap && c.expectGame == GameNormal && c.expectStart != StartPerimeter;
+        EXPECT_EQ(NeighbourCount(currentBoard->cells[0]), wraps ? 9 : 4);
     }
 }
 
@@ -117,12 +127,13 @@ TEST_F(FrameCommandsTest, StyleChangeDropsWhatTheNewLevelCannotHave)
         int mines;  // on the 9 x 9 squares board: Cross takes 40, Perimeter 49
         int expectGame, expectStart, pressed;
     } cases[] = {
-        {"Cross kept", 1, 1, 1, 40, 1, 1, ToolCross},
-        {"Cross dropped", 1, 1, 1, 45, 0, 1, ToolClear},
-        {"Perimeter kept", 0, 3, 2, 49, 0, 3, ToolPerimeter},
-        {"Perimeter dropped", 0, 3, 2, 50, 0, 2, ToolClear},
-        {"Cross dropped, Perimeter kept", 1, 3, 2, 45, 0, 3, ToolPerimeter},
-        {"Cross and Perimeter dropped", 1, 3, 2, 50, 0, 2, ToolClear},
+        {"Cross kept", GameCross, StartDisplace, StartDisplace, 40, GameCross, StartDisplace, ToolCross},
+        {"Cross dropped", GameCross, StartDisplace, StartDisplace, 45, GameNormal, StartDisplace, ToolClear},
+        {"Perimeter kept", GameNormal, StartPerimeter, StartBlank, 49, GameNormal, StartPerimeter, ToolPerimeter},
+        {"Perimeter dropped", GameNormal, StartPerimeter, StartBlank, 50, GameNormal, StartBlank, ToolClear},
+        {"Cross dropped, Perimeter kept", GameCross, StartPerimeter, StartBlank, 45, GameNormal, StartPerimeter,
+         ToolPerimeter},
+        {"Cross and Perimeter dropped", GameCross, StartPerimeter, StartBlank, 50, GameNormal, StartBlank, ToolClear},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +149,7 @@ TEST_F(FrameCommandsTest, StyleChangeDropsWhatTheNewLevelCannotHave)
         optPrevStart = c.prevStart;
         Send(CmdSquares);
         EXPECT_EQ(currentBoard, squaresBoard);
-        EXPECT_EQ(optStyle, 0);
+        EXPECT_EQ(optStyle, StyleSquares);
         EXPECT_EQ(optGame, c.expectGame);
         EXPECT_EQ(optStart, c.expectStart);
         EXPECT_EQ(PressedTypeTool(), c.pressed);
@@ -146,7 +157,7 @@ TEST_F(FrameCommandsTest, StyleChangeDropsWhatTheNewLevelCannotHave)
         EXPECT_TRUE(menuBar->IsChecked(CmdSquares));
         EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelCustom});
         // A new game on the new board at its own size.
-        EXPECT_EQ(currentBoard->GetState(), 0);
+        EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
         EXPECT_EQ(currentBoard->currentSize, (LevelSize{9, 9, c.mines}));
         EXPECT_EQ(currentBoard->minesLeft, c.mines);
     }
@@ -160,7 +171,7 @@ TEST_F(FrameCommandsTest, EachStyleMakesItsBoardCurrent)
         Send(CmdSquares + style);
         EXPECT_EQ(currentBoard, boards[style]);
         EXPECT_EQ(optStyle, style);
-        EXPECT_EQ(currentBoard->GetState(), 0) << style;
+        EXPECT_EQ(currentBoard->GetState(), GameNotStarted) << style;
         for (int id = CmdSquares; id <= CmdHexagonal; id++)
             EXPECT_EQ(toolBar->GetToolState(id), id == CmdSquares + style);
         // The panel shows the new board.
@@ -186,7 +197,7 @@ TEST_F(FrameCommandsTest, LevelItemsKeepOneLevelChecked)
         StartGame();
         Send(CmdNewGame);
         EXPECT_EQ(currentBoard->currentSize, first);
-        EXPECT_EQ(currentBoard->GetState(), 0);
+        EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
     }
     bool changed = false;
     for (int i = 0; i < 20 && !changed; i++) {
@@ -204,7 +215,7 @@ TEST_F(FrameCommandsTest, LevelItemsKeepOneLevelChecked)
     wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_CANCEL));
     EXPECT_EQ(currentBoard->levelId, LevelExpert);
     EXPECT_EQ(CheckedLevels(), std::vector<int>{LevelExpert});
-    EXPECT_EQ(currentBoard->GetState(), 0);
+    EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
 
     // Custom accepted.
     wxTEST_DIALOG(Send(LevelCustom), wxExpectDismissableModal<CustomSizeDialog>(wxID_OK));
@@ -221,7 +232,7 @@ TEST_F(FrameCommandsTest, SameGameReplaysTheLayout)
         mines.push_back(currentBoard->cells[i].mine);
     Send(CmdSameGame);
     EXPECT_TRUE(currentBoard->sameGame);
-    EXPECT_EQ(currentBoard->GetState(), 0);
+    EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
     for (int i = 0; i < currentBoard->cellCount; i++)
         EXPECT_EQ(currentBoard->cells[i].mine, mines[i]) << i;
     Send(CmdNewGame);
@@ -254,12 +265,12 @@ TEST_F(FrameCommandsTest, CommandsThatLeaveTheGameRunning)
     const int opened = OpenCount();
     for (int id : commands) {
         Send(id);
-        EXPECT_EQ(currentBoard->GetState(), 1) << id;
+        EXPECT_EQ(currentBoard->GetState(), GameRunning) << id;
         EXPECT_EQ(OpenCount(), opened) << id;
     }
     wxTEST_DIALOG(Send(CmdConfiguration), wxExpectDismissableModal<OptionsDialog>(wxID_CANCEL));
     wxTEST_DIALOG(Send(CmdSound), wxExpectDismissableModal<SoundDialog>(wxID_CANCEL));
-    EXPECT_EQ(currentBoard->GetState(), 1);
+    EXPECT_EQ(currentBoard->GetState(), GameRunning);
     EXPECT_EQ(OpenCount(), opened);
 }
 
@@ -317,7 +328,7 @@ TEST_F(FrameCommandsTest, CellSizes)
         EXPECT_EQ(panel->boardBitmap->GetSize(), wxSize(w + 2, h + 2));
         EXPECT_EQ(panel->GetClientSize().y, panel->headerHeight + h + 2 + 11);
         // The game goes on, redrawn at the new size.
-        EXPECT_EQ(currentBoard->GetState(), 1);
+        EXPECT_EQ(currentBoard->GetState(), GameRunning);
         EXPECT_EQ(OpenCount(), opened);
         EXPECT_TRUE(BoardBitmapShowsCells());
     }
@@ -412,16 +423,17 @@ TEST_F(FrameCommandsTest, HelpLevelRaisesHelpUsedAfterTheFirstClickOnly)
         int faceAfterCommands;
         int expectClues, expectUsed, faceAtEnd;
     } cases[] = {
-        {"raised and lowered in the game", true, {CmdHelpWhere, CmdHelpNone}, FaceIdleNotCounted, 0, 2,
+        {"raised and lowered in the game", true, {CmdHelpWhere, CmdHelpNone}, FaceIdleNotCounted, HelpNone, HelpWhere,
          FaceIdleNotCounted},
-        {"raised and lowered before it", false, {CmdHelpWhere, CmdHelpNone}, FaceIdle, 0, 0, FaceIdle},
-        {"raised before it", false, {CmdHelpWhat}, FaceIdleNotCounted, 3, 3, FaceIdleNotCounted},
-        {"raised to Where before it", false, {CmdHelpWhere}, FaceIdleNotCounted, 2, 2, FaceIdleNotCounted},
-        {"clues in the game", true, {CmdHelpClues}, FaceIdle, 1, 1, FaceIdle},
+        {"raised and lowered before it", false, {CmdHelpWhere, CmdHelpNone}, FaceIdle, HelpNone, HelpNone, FaceIdle},
+        {"raised before it", false, {CmdHelpWhat}, FaceIdleNotCounted, HelpWhat, HelpWhat, FaceIdleNotCounted},
+        {"raised to Where before it", false, {CmdHelpWhere}, FaceIdleNotCounted, HelpWhere, HelpWhere,
+         FaceIdleNotCounted},
+        {"clues in the game", true, {CmdHelpClues}, FaceIdle, HelpClues, HelpClues, FaceIdle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        optClues = 0;
+        optClues = HelpNone;
         menuBar->Check(CmdHelpNone, true);
         Send(CmdNewGame);
         if (c.clickFirst)
@@ -452,7 +464,7 @@ TEST_F(FrameCommandsTest, HelpLevelRedrawsHintsUnlessPaused)
     const wxImage blank = panel->boardBitmap->ConvertToImage();
     Send(CmdHelpWhere);
     EXPECT_TRUE(SameImage(panel->boardBitmap->ConvertToImage(), blank));
-    EXPECT_EQ(optClues, 2);
+    EXPECT_EQ(optClues, HelpWhere);
 
     // Shown once the game goes on.
     panel->TogglePause();
@@ -524,9 +536,10 @@ TEST_F(FrameCommandsTest, DigitKeysChooseTheHelpLevel)
         bool taken;
         int clues;
     } keys[] = {
-        {'2', wxMOD_NONE, true, 2},     {'3', wxMOD_NONE, true, 3},  {'0', wxMOD_NONE, true, 0},
-        {'1', wxMOD_NONE, true, 1},     {'4', wxMOD_NONE, false, 1}, {'2', wxMOD_CONTROL, false, 1},
-        {'3', wxMOD_SHIFT, false, 1},   {'0', wxMOD_ALT, false, 1},
+        {'2', wxMOD_NONE, true, HelpWhere},     {'3', wxMOD_NONE, true, HelpWhat},  {'0', wxMOD_NONE, true, HelpNone},
+        {'1', wxMOD_NONE, true, HelpClues},     {'4', wxMOD_NONE, false, HelpClues}, {'2', wxMOD_CONTROL, false,
+         HelpClues},
+        {'3', wxMOD_SHIFT, false, HelpClues},   {'0', wxMOD_ALT, false, HelpClues},
     };
     for (const auto& k : keys) {
         EXPECT_EQ(PressKey(k.key, k.modifiers), !k.taken) << k.key << " " << k.modifiers;
@@ -545,20 +558,20 @@ TEST_F(FrameCommandsTest, DeactivationPausesARunningGameOnly)
         std::vector<bool> events;  // activation changes, true for activation
         bool pausedAfter;
     } cases[] = {
-        {"running", 1, false, {false}, true},
-        {"running, back again", 1, false, {false, true}, true},
-        {"paused", 1, true, {false}, true},
-        {"paused, twice", 1, true, {false, true, false}, true},
-        {"activation alone", 1, false, {true}, false},
-        {"not started", 0, false, {false}, false},
-        {"over", 2, false, {false}, false},
+        {"running", GameRunning, false, {false}, true},
+        {"running, back again", GameRunning, false, {false, true}, true},
+        {"paused", GameRunning, true, {false}, true},
+        {"paused, twice", GameRunning, true, {false, true, false}, true},
+        {"activation alone", GameRunning, false, {true}, false},
+        {"not started", GameNotStarted, false, {false}, false},
+        {"over", GameOver, false, {false}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Send(CmdNewGame);
-        if (c.state >= 1)
+        if (c.state >= GameRunning)
             StartGame();
-        if (c.state == 2)
+        if (c.state == GameOver)
             LoseGame();
         if (c.pausedBefore)
             panel->TogglePause();
@@ -647,7 +660,7 @@ TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)
     EXPECT_EQ(toolBar->GetToolShortHelp(ToolAutoOpen), "Automatic opening");
     EXPECT_EQ(panel->faceButton->face, FaceIdleNotCounted);
     // No new game: the board is as it was.
-    EXPECT_EQ(currentBoard->GetState(), 0);
+    EXPECT_EQ(currentBoard->GetState(), GameNotStarted);
 }
 
 TEST_F(FrameCommandsTest, RecordsItemsOpenTheirPages)

@@ -76,11 +76,11 @@ void StartGame()
 {
     Board* board = currentBoard;
     for (int attempt = 0; attempt < 20; attempt++) {
-        if (board->GetState() != 0)
+        if (board->GetState() != GameNotStarted)
             board->NewGame(LevelNewGame);
         const Cell* cell = board->GridAt(board->columns / 2, board->rows / 2);
         ClickCell(cell ? cell : &board->cells[board->cellCount / 2]);
-        if (board->GetState() == 1)
+        if (board->GetState() == GameRunning)
             return;
     }
     ADD_FAILURE() << "no game would start";
@@ -90,17 +90,17 @@ void LoseGame()
 {
     // A mine away from the open cells may be moved away from the click.
     Board* board = currentBoard;
-    for (int i = 0; i < board->cellCount && board->GetState() == 1; i++) {
+    for (int i = 0; i < board->cellCount && board->GetState() == GameRunning; i++) {
         Cell* cell = &board->cells[i];
         if (cell->mine && cell->state == CellClosed && !board->HasNoOpenNeighbour(cell))
             ClickCell(cell);
     }
-    for (int i = 0; i < board->cellCount && board->GetState() == 1; i++) {
+    for (int i = 0; i < board->cellCount && board->GetState() == GameRunning; i++) {
         Cell* cell = &board->cells[i];
         if (cell->mine && cell->state == CellClosed)
             ClickCell(cell);
     }
-    EXPECT_EQ(board->GetState(), 2);
+    EXPECT_EQ(board->GetState(), GameOver);
 }
 
 int OpenCount()

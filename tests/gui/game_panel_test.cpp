@@ -117,7 +117,7 @@ const std::vector<std::string> grid7 = {
 
 TEST_F(PanelTest, LostGameStatistics)
 {
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     // Ten safe cells open, one at a time.
     const int opened[][2] = {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {0, 2}, {2, 2}, {4, 2}, {6, 2}, {0, 4}, {2, 4}};
@@ -126,11 +126,11 @@ TEST_F(PanelTest, LostGameStatistics)
     // Fourteen right presses mark and unmark a mine.
     for (int i = 0; i < 14; i++)
         Click(1, 1, 2);
-    EXPECT_EQ(board->GetState(), 1);
+    EXPECT_EQ(board->GetState(), GameRunning);
     now = 12345;
     Click(3, 3);  // a mine
-    ASSERT_EQ(board->GetState(), 2);
-    ASSERT_EQ(board->endState, 2);
+    ASSERT_EQ(board->GetState(), GameOver);
+    ASSERT_EQ(board->endState, EndLost);
     EXPECT_EQ(board->leftClicks + board->rightClicks, 25);
     EXPECT_EQ(Text(panel->boardText), "40 (2.50)");
     EXPECT_EQ(Text(panel->rateText), "0.810");
@@ -150,7 +150,7 @@ TEST_F(PanelTest, LostGameStatistics)
 
 TEST_F(PanelTest, WonGameStatistics)
 {
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     std::vector<Cell*> safe;
     for (int i = 0; i < board->cellCount; i++)
@@ -168,7 +168,7 @@ TEST_F(PanelTest, WonGameStatistics)
             chords++;
         }
     }
-    ASSERT_EQ(board->endState, 1);
+    ASSERT_EQ(board->endState, EndWon);
     EXPECT_EQ(board->leftClicks + board->rightClicks, 52);
     EXPECT_EQ(Text(panel->boardText), "40 (1.30)");
     EXPECT_EQ(Text(panel->rateText), "3.240");
@@ -223,16 +223,16 @@ TEST_F(PanelTest, StopTimingReportsAtLeastOneMillisecond)
 
 TEST_F(PanelTest, ARightPressStartsANewGameOnlyAQuarterSecondAfterALoss)
 {
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     Click(0, 0);
     Click(1, 1);  // a mine
-    ASSERT_EQ(board->GetState(), 2);
+    ASSERT_EQ(board->GetState(), GameOver);
     const struct {
         long after;
         int button;
         int state;
-    } cases[] = {{200, 2, 2}, {249, 2, 2}, {5000, 1, 2}, {250, 2, 0}};
+    } cases[] = {{200, 2, GameOver}, {249, 2, GameOver}, {5000, 1, GameOver}, {250, 2, GameNotStarted}};
     for (const auto& c : cases) {
         now = c.after;
         Click(3, 3, c.button);
@@ -243,7 +243,7 @@ TEST_F(PanelTest, ARightPressStartsANewGameOnlyAQuarterSecondAfterALoss)
 TEST_F(PanelTest, TimerShowsWholeSeconds)
 {
     Click(4, 4);
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     EXPECT_TRUE(panel->timer.IsRunning());
     wxTimerEvent tick(panel->timer);
     const struct {
@@ -260,7 +260,7 @@ TEST_F(PanelTest, TimerShowsWholeSeconds)
 TEST_F(PanelTest, PauseHidesTheBoardAndResumeShowsItAgain)
 {
     Click(4, 4);
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     const wxImage before = panel->boardBitmap->ConvertToImage();
     // The face's own right press pauses a running game.
     wxCommandEvent right(faceClickEventType, FaceButtonId);
@@ -293,24 +293,24 @@ TEST_F(PanelTest, FaceClicks)
 {
     // The face's left click chooses the current level again: a new game.
     Click(4, 4);
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     wxCommandEvent click(wxEVT_BUTTON, FaceButtonId);
     panel->faceButton->ProcessWindowEvent(click);
-    EXPECT_EQ(board->GetState(), 0);
+    EXPECT_EQ(board->GetState(), GameNotStarted);
     EXPECT_TRUE(menuBar->IsChecked(LevelBeginner));
     // Not started: a right press on the face does nothing.
     wxCommandEvent right(faceClickEventType, FaceButtonId);
     panel->faceButton->ProcessWindowEvent(right);
-    EXPECT_EQ(board->GetState(), 0);
+    EXPECT_EQ(board->GetState(), GameNotStarted);
     EXPECT_FALSE(panel->paused);
     // Over: it replays the layout.
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     Click(0, 0);
     Click(1, 1);
-    ASSERT_EQ(board->GetState(), 2);
+    ASSERT_EQ(board->GetState(), GameOver);
     panel->faceButton->ProcessWindowEvent(right);
-    EXPECT_EQ(board->GetState(), 0);
+    EXPECT_EQ(board->GetState(), GameNotStarted);
     EXPECT_TRUE(board->sameGame);
     EXPECT_TRUE(board->cells[8].mine);
 }
@@ -326,20 +326,20 @@ TEST_F(PanelTest, IdleFaceTellsWhetherTheGameCounts)
         int clues, helpUsed;
         int face;
     } cases[] = {
-        {0, false, false, false, LevelBeginner, false, false, 0, 0, FaceIdle},
-        {1, false, false, false, LevelBeginner, false, false, 0, 0, FaceIdleNotCounted},
-        {0, true, false, false, LevelBeginner, false, false, 0, 0, FaceIdleNotCounted},
-        {0, false, true, false, LevelBeginner, false, false, 0, 0, FaceIdle},
-        {0, false, true, true, LevelBeginner, false, false, 0, 0, FaceIdleNotCounted},
-        {0, false, false, false, 5, false, false, 0, 0, FaceIdleNotCounted},
-        {0, false, false, false, LevelExpert, false, false, 0, 0, FaceIdle},
-        {0, false, false, false, LevelCustom, false, false, 0, 0, FaceIdleNotCounted},
-        {0, false, false, false, LevelCustom, true, false, 0, 0, FaceIdle},
-        {0, false, false, false, LevelBeginner, false, false, 1, 0, FaceIdle},
-        {0, false, false, false, LevelBeginner, false, false, 2, 0, FaceIdleNotCounted},
+        {GameNormal, false, false, false, LevelBeginner, false, false, HelpNone, HelpNone, FaceIdle},
+        {GameCross, false, false, false, LevelBeginner, false, false, HelpNone, HelpNone, FaceIdleNotCounted},
+        {GameNormal, true, false, false, LevelBeginner, false, false, HelpNone, HelpNone, FaceIdleNotCounted},
+        {GameNormal, false, true, false, LevelBeginner, false, false, HelpNone, HelpNone, FaceIdle},
+        {GameNormal, false, true, true, LevelBeginner, false, false, HelpNone, HelpNone, FaceIdleNotCounted},
+        {GameNormal, false, false, false, 5, false, false, HelpNone, HelpNone, FaceIdleNotCounted},
+        {GameNormal, false, false, false, LevelExpert, false, false, HelpNone, HelpNone, FaceIdle},
+        {GameNormal, false, false, false, LevelCustom, false, false, HelpNone, HelpNone, FaceIdleNotCounted},
+        {GameNormal, false, false, false, LevelCustom, true, false, HelpNone, HelpNone, FaceIdle},
+        {GameNormal, false, false, false, LevelBeginner, false, false, HelpClues, HelpNone, FaceIdle},
+        {GameNormal, false, false, false, LevelBeginner, false, false, HelpWhere, HelpNone, FaceIdleNotCounted},
         // Running: the highest help level used counts, not the one in force.
-        {0, false, false, false, LevelBeginner, false, true, 2, 1, FaceIdle},
-        {0, false, false, false, LevelBeginner, false, true, 0, 2, FaceIdleNotCounted},
+        {GameNormal, false, false, false, LevelBeginner, false, true, HelpWhere, HelpClues, FaceIdle},
+        {GameNormal, false, false, false, LevelBeginner, false, true, HelpNone, HelpWhere, FaceIdleNotCounted},
     };
     board->currentSize = {12, 7, 11};
     for (const auto& c : cases) {
@@ -352,7 +352,7 @@ TEST_F(PanelTest, IdleFaceTellsWhetherTheGameCounts)
         if (c.saved)
             board->layoutNames.push_back(LevelText(board->currentSize, true));
         board->started = c.running;
-        board->endState = 0;
+        board->endState = EndRunning;
         optClues = c.clues;
         helpUsed = c.helpUsed;
         panel->faceButton->SetFace(FacePressed);
@@ -361,24 +361,24 @@ TEST_F(PanelTest, IdleFaceTellsWhetherTheGameCounts)
     }
     // Once the game is over the won or lost face stays.
     board->started = true;
-    board->endState = 1;
+    board->endState = EndWon;
     panel->faceButton->SetFace(FaceWon);
     panel->ShowIdleFace();
     EXPECT_EQ(panel->faceButton->face, FaceWon);
     board->layoutNames.clear();
     board->started = false;
-    board->endState = 0;
+    board->endState = EndRunning;
     board->levelId = LevelBeginner;
 }
 
 TEST_F(PanelTest, CrossGameCountersShowTheActions)
 {
-    optGame = 1;
+    optGame = GameCross;
     board->NewGame(LevelNewGame);
     EXPECT_EQ(panel->leftCounter->digitValue, board->minesLeft);
     EXPECT_EQ(panel->rightCounter->digitValue, board->safeClosed);
     Click(4, 4);
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     EXPECT_EQ(panel->leftCounter->digitValue, 0);
     EXPECT_EQ(panel->rightCounter->digitValue, 1);
     // The fraction follows the distance to the far corner.
@@ -388,10 +388,10 @@ TEST_F(PanelTest, CrossGameCountersShowTheActions)
 TEST_F(PanelTest, TrackingActsOnEachNewCellWithoutCountingPresses)
 {
     optTracking = true;
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     Send(wxEVT_LEFT_DOWN, At(0, 0));
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     const int presses = panel->leftClickCount;
     const int actions = board->leftClicks;
     for (int x : {2, 2, 4, 6})  // the same cell twice acts once
@@ -419,7 +419,7 @@ TEST_F(PanelTest, TrackingActsOnEachNewCellWithoutCountingPresses)
 TEST_F(PanelTest, ReleasingAButtonWhilePausedLetsItGo)
 {
     optTracking = true;
-    optStart = 0;
+    optStart = StartNone;
     Plant(grid7);
     Click(0, 0);
     Send(wxEVT_LEFT_DOWN, At(2, 0));
@@ -509,12 +509,12 @@ TEST_F(PanelTest, RelayoutCentresOnlyAsAsked)
     game->frame->Move(30, 40);
     panel->Relayout(300, 200);
     EXPECT_EQ(game->frame->GetPosition(), wxPoint(30, 40));
-    optCentre = wxHORIZONTAL;
+    optCentre = CentreHorizontal;
     panel->Relayout(320, 200);
     wxRect r = game->frame->GetScreenRect();
     EXPECT_NEAR(r.x - area.x, area.GetRight() - r.GetRight(), 1);
     EXPECT_EQ(r.y, 40);
-    optCentre = wxBOTH;
+    optCentre = CentreHorizontal | CentreVertical;
     panel->Relayout(200, 100);
     r = game->frame->GetScreenRect();
     EXPECT_NEAR(r.x - area.x, area.GetRight() - r.GetRight(), 1);

@@ -58,16 +58,16 @@ TEST_F(FrameTest, TypeToolFollowsGameStartAndWrap)
         bool wrap, canWrap;
         int pressed;
     } cases[] = {
-        {0, 1, false, true, ToolClear},
-        {0, 0, false, true, ToolClear},
-        {0, 1, true, true, ToolWrap},
-        {0, 2, true, true, ToolWrap},
-        {0, 1, true, false, ToolClear},  // wrap asked for where the board cannot wrap
-        {0, 3, false, true, ToolPerimeter},
-        {0, 3, true, true, ToolPerimeter},
-        {1, 1, false, true, ToolCross},
-        {1, 3, true, true, ToolCross},
-        {1, 1, true, false, ToolCross},
+        {GameNormal, StartDisplace, false, true, ToolClear},
+        {GameNormal, StartNone, false, true, ToolClear},
+        {GameNormal, StartDisplace, true, true, ToolWrap},
+        {GameNormal, StartBlank, true, true, ToolWrap},
+        {GameNormal, StartDisplace, true, false, ToolClear},  // wrap asked for where the board cannot wrap
+        {GameNormal, StartPerimeter, false, true, ToolPerimeter},
+        {GameNormal, StartPerimeter, true, true, ToolPerimeter},
+        {GameCross, StartDisplace, false, true, ToolCross},
+        {GameCross, StartPerimeter, true, true, ToolCross},
+        {GameCross, StartDisplace, true, false, ToolCross},
     };
     for (const auto& c : cases) {
         optGame = c.game;
@@ -80,8 +80,8 @@ TEST_F(FrameTest, TypeToolFollowsGameStartAndWrap)
                 << "tool " << tool << " game " << c.game << " start " << c.start << " wrap " << c.wrap;
         EXPECT_EQ(toolBar->GetToolEnabled(ToolWrap), c.canWrap);
         // The menu's type items show the game type as well.
-        EXPECT_EQ(menuBar->IsChecked(CmdCross), c.game == 1);
-        EXPECT_EQ(menuBar->IsChecked(CmdClear), c.game == 0);
+        EXPECT_EQ(menuBar->IsChecked(CmdCross), c.game == GameCross);
+        EXPECT_EQ(menuBar->IsChecked(CmdClear), c.game == GameNormal);
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     void SetState(int state)
     {
         board->started = state > 0;
-        board->endState = state == 2 ? 1 : 0;
+        board->endState = state == GameOver ? EndWon : EndRunning;
     }
     // Sends the event a click on a control would send.
     static void Click(wxCheckBox* box, bool value)
@@ -86,26 +86,27 @@ TEST_F(OptionsTest, ControlStatesFollowGameStartAndBoard)
         bool logicalValue, logicalEnabled, wrapValue, wrapEnabled;
         int startIcon, finishIcon;
     } cases[] = {
-        {"before the first click", 0, 0, 1, 1, true, false, true, 10,
+        {"before the first click", GameNotStarted, GameNormal, StartDisplace, FinishOpened, true, false, true, 10,
          true, true, true, true, false, false, false, true, 1, 7},
-        {"running: Cancel only", 1, 0, 1, 1, true, false, true, 10,
+        {"running: Cancel only", GameRunning, GameNormal, StartDisplace, FinishOpened, true, false, true, 10,
          false, true, true, true, false, false, false, true, 1, 7},
-        {"game over", 2, 0, 1, 3, true, false, true, 10,
+        {"game over", GameOver, GameNormal, StartDisplace, FinishOpened | FinishMarked, true, false, true, 10,
          true, true, true, true, false, false, false, true, 1, 9},
-        {"None clears Logical", 0, 0, 0, 2, true, true, true, 10,
+        {"None clears Logical", GameNotStarted, GameNormal, StartNone, FinishMarked, true, true, true, 10,
          true, true, true, true, false, false, true, true, 3, 8},
-        {"Blank with wrap", 0, 0, 2, 1, true, true, true, 49,
+        {"Blank with wrap", GameNotStarted, GameNormal, StartBlank, FinishOpened, true, true, true, 49,
          true, true, true, true, true, true, true, true, 5, 7},
-        {"Blank, 50 mines: no Perimeter", 0, 0, 2, 1, true, false, true, 50,
+        {"Blank, 50 mines: no Perimeter", GameNotStarted, GameNormal, StartBlank, FinishOpened, true, false, true, 50,
          true, true, false, true, true, true, false, true, 2, 7},
-        {"stored Logical off lowers the limit", 0, 0, 2, 1, false, false, true, 41,
+        {"stored Logical off lowers the limit", GameNotStarted, GameNormal, StartBlank, FinishOpened, false, false,
+         true, 41,
          true, true, false, true, false, true, false, true, 2, 7},
-        {"Perimeter: no start icon", 0, 0, 3, 1, true, true, true, 10,
+        {"Perimeter: no start icon", GameNotStarted, GameNormal, StartPerimeter, FinishOpened, true, true, true, 10,
          true, true, true, true, true, true, true, true, -1, 7},
-        {"board that cannot wrap", 0, 0, 2, 1, false, true, false, 10,
+        {"board that cannot wrap", GameNotStarted, GameNormal, StartBlank, FinishOpened, false, true, false, 10,
          true, true, true, true, false, true, false, false, 2, 7},
         // The whole start box is off, its items with it.
-        {"Cross game", 0, 1, 2, 3, false, true, true, 10,
+        {"Cross game", GameNotStarted, GameCross, StartBlank, FinishOpened | FinishMarked, false, true, true, 10,
          true, false, false, false, true, false, false, false, -1, -1},
     };
     for (const Case& c : cases) {
@@ -176,8 +177,9 @@ TEST_F(OptionsTest, OtherControlsShowTheSettings)
         int counter;
         bool marks, tracking, clear, mark, open;
         int counterIcon, trackingIcon, clearingIcon;
-    } cases[] = {{0, false, false, false, false, false, 10, 16, 18}, {2, true, true, true, true, true, 15, 17, 19},
-                 {1, false, true, false, true, false, 11, 17, 18}};
+    } cases[] = {{CounterNormal, false, false, false, false, false, 10, 16, 18}, {CounterUpdate, true, true, true,
+        true, true, 15, 17, 19},
+                 {CounterRemove, false, true, false, true, false, 11, 17, 18}};
     for (const auto& c : cases) {
         optCounter = c.counter;
         optMarks = c.marks;
@@ -245,13 +247,14 @@ TEST_F(OptionsTest, StartChoiceSetsTheLogicalBox)
 {
     for (bool stored : {true, false}) {
         optLogical = stored;
-        optStart = 2;
+        optStart = StartBlank;
         OptionsDialog dlg;
         const struct {
             int start;
             bool value, enabled;
-        } steps[] = {{3, stored, true}, {2, stored, true}, {0, false, false}, {1, false, false},
-                     {3, stored, true}, {2, stored, true}};
+        } steps[] = {{StartPerimeter, stored, true}, {StartBlank, stored, true}, {StartNone, false, false},
+            {StartDisplace, false, false},
+                     {StartPerimeter, stored, true}, {StartBlank, stored, true}};
         for (const auto& s : steps) {
             // The box the player changed is set back to the stored value.
             dlg.logicalCheck->SetValue(!stored);
@@ -288,7 +291,7 @@ TEST_F(OptionsTest, CancelChangesNothing)
 
 TEST_F(OptionsTest, OkStoresEveryOption)
 {
-    optStart = 1;
+    optStart = StartDisplace;
     optLogical = false;
     OptionsDialog dlg;
     Choose(dlg.startBox, 2);
@@ -310,7 +313,7 @@ TEST_F(OptionsTest, DisabledBoxesKeepTheirSettings)
 {
     // Displace disables Logical; a board that cannot wrap disables Wrap-around.
     UseHexagonalField();
-    optStart = 2;
+    optStart = StartBlank;
     optLogical = true;
     optWraparound = true;
     OptionsDialog dlg;
@@ -318,17 +321,17 @@ TEST_F(OptionsTest, DisabledBoxesKeepTheirSettings)
     EXPECT_FALSE(dlg.logicalCheck->GetValue());
     EXPECT_FALSE(dlg.wrapCheck->GetValue());
     EXPECT_TRUE(Run(dlg, wxID_OK));
-    EXPECT_EQ(optStart, 1);
+    EXPECT_EQ(optStart, StartDisplace);
     EXPECT_TRUE(optLogical);
     EXPECT_TRUE(optWraparound);
 }
 
 TEST_F(OptionsTest, CrossGameKeepsStartFinishLogicalAndWrap)
 {
-    optGame = 1;
-    optStart = 2;
-    optPrevStart = 0;
-    optFinish = 2;
+    optGame = GameCross;
+    optStart = StartBlank;
+    optPrevStart = StartNone;
+    optFinish = FinishMarked;
     optLogical = false;
     optWraparound = true;
     OptionsDialog dlg;
@@ -345,11 +348,13 @@ TEST_F(OptionsTest, CrossGameKeepsStartFinishLogicalAndWrap)
 
 TEST_F(OptionsTest, PreviousStartRemembersTheLastOneBeforePerimeter)
 {
-    optStart = 2;
-    optPrevStart = 1;
+    optStart = StartBlank;
+    optPrevStart = StartDisplace;
     const struct {
         int choose, start, prev;
-    } steps[] = {{3, 3, 2}, {1, 1, 2}, {0, 0, 1}, {3, 3, 0}, {3, 3, 0}};
+    } steps[] = {{StartPerimeter, StartPerimeter, StartBlank}, {StartDisplace, StartDisplace, StartBlank}, {StartNone,
+        StartNone, StartDisplace}, {StartPerimeter, StartPerimeter, StartNone}, {StartPerimeter, StartPerimeter,
+        StartNone}};
     for (const auto& s : steps) {
         OptionsDialog dlg;
         Choose(dlg.startBox, s.choose);

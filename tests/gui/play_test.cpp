@@ -127,18 +127,18 @@ TEST_F(PlayTest, AGameWonWithTheMouse)
     announced.clear();
     announceRecordHook = [](GameStats&, int levelId, int result) { announced.push_back({levelId, result}); };
     // The first click opens an empty area.
-    optStart = 2;
+    optStart = StartBlank;
     SeedRand(2024);
     board->NewGame(LevelNewGame);
     ClickCell(board->GridAt(4, 4));
-    ASSERT_TRUE(WaitFor([&] { return board->GetState() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return board->GetState() == GameRunning; }));
     EXPECT_GT(OpenCells(), 1);
     EXPECT_EQ(BoardPixelsOff(), 0);
     Save("play-opened");
     EXPECT_EQ(panel->rightCounter->digitValue, board->safeClosed);
     EXPECT_EQ(panel->leftCounter->digitValue, 10);
 
-    for (int i = 0; i < board->cellCount && board->GetState() == 1; i++) {
+    for (int i = 0; i < board->cellCount && board->GetState() == GameRunning; i++) {
         Cell* cell = &board->cells[i];
         if (cell->mine || cell->state != CellClosed)
             continue;
@@ -146,8 +146,8 @@ TEST_F(PlayTest, AGameWonWithTheMouse)
         ASSERT_TRUE(WaitFor([&] { return cell->state == CellOpen; })) << "cell " << i;
         EXPECT_EQ(panel->rightCounter->digitValue, board->safeClosed);
     }
-    ASSERT_TRUE(WaitFor([&] { return board->GetState() == 2; }));
-    EXPECT_EQ(board->endState, 1);
+    ASSERT_TRUE(WaitFor([&] { return board->GetState() == GameOver; }));
+    EXPECT_EQ(board->endState, EndWon);
     EXPECT_EQ(panel->faceButton->face, FaceWon);
     EXPECT_EQ(panel->leftCounter->digitValue, 0);
     EXPECT_EQ(panel->rightCounter->digitValue, 0);
@@ -173,9 +173,9 @@ TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
 {
     // A new game from the face.
     ClickFace();
-    ASSERT_EQ(board->GetState(), 0);
+    ASSERT_EQ(board->GetState(), GameNotStarted);
     ClickCell(board->GridAt(0, 0));
-    ASSERT_TRUE(WaitFor([&] { return board->GetState() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return board->GetState() == GameRunning; }));
 
     // A right press on the face pauses, another resumes.
     ClickFace(wxMOUSE_BTN_RIGHT);
@@ -198,8 +198,8 @@ TEST_F(PlayTest, AGameLostWithTheMousePausedOnTheWay)
     // Displace moves a mine only from under a cell without open neighbours;
     // the mine clicked next to an open cell stays.
     ClickCell(mine);
-    ASSERT_TRUE(WaitFor([&] { return board->GetState() == 2; }));
-    EXPECT_EQ(board->endState, 2);
+    ASSERT_TRUE(WaitFor([&] { return board->GetState() == GameOver; }));
+    EXPECT_EQ(board->endState, EndLost);
     EXPECT_EQ(panel->faceButton->face, FaceLost);
     EXPECT_EQ(BoardPixelsOff(), 0);
     Save("play-lost");

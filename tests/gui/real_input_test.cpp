@@ -74,13 +74,13 @@ TEST_F(RealInputTest, AcceleratorKeys)
     } cases[] = {
         {'I', wxMOD_CONTROL, [] { return currentBoard->levelId == LevelIntermediate; }},
         {WXK_F5, wxMOD_NONE, [] { return currentBoard->tileSizeIndex == 0; }},
-        {'2', wxMOD_NONE, [] { return optClues == 2; }},
+        {'2', wxMOD_NONE, [] { return optClues == HelpWhere; }},
         {WXK_F8, wxMOD_NONE, [] { return !optTips && !menuBar->IsChecked(CmdTooltips); }},
         {'H', wxMOD_CONTROL, [] { return currentBoard == hexagonsBoard; }},
-        {'X', wxMOD_CONTROL, [] { return optGame == 1 && toolBar->GetToolState(ToolCross); }},
+        {'X', wxMOD_CONTROL, [] { return optGame == GameCross && toolBar->GetToolState(ToolCross); }},
         {WXK_F3, wxMOD_NONE, [] { return (optCentre & wxHORIZONTAL) == 0; }},
         {'5', wxMOD_CONTROL, [] { return currentBoard->levelId == 5; }},
-        {'0', wxMOD_NONE, [] { return optClues == 0; }},
+        {'0', wxMOD_NONE, [] { return optClues == HelpNone; }},
     };
     for (const auto& c : cases) {
         Key(c.key, c.modifiers);
@@ -89,10 +89,10 @@ TEST_F(RealInputTest, AcceleratorKeys)
     // F2 starts the game anew, Shift+F2 replays it.
     StartGame();
     Key(WXK_F2);
-    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0 && !currentBoard->sameGame; }));
+    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == GameNotStarted && !currentBoard->sameGame; }));
     StartGame();
     Key(WXK_F2, wxMOD_SHIFT);
-    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0 && currentBoard->sameGame; }));
+    EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == GameNotStarted && currentBoard->sameGame; }));
 }
 
 TEST_F(RealInputTest, PauseAndScreenshotKeys)
@@ -116,7 +116,7 @@ TEST_F(RealInputTest, MenusByMouseAndKeys)
     Key(WXK_ESCAPE);
     PumpEvents(200);
     EXPECT_FALSE(panel->paused);
-    EXPECT_EQ(currentBoard->GetState(), 1);
+    EXPECT_EQ(currentBoard->GetState(), GameRunning);
 
     // Game: New Game, Same Game, Style, Type, Beginner, Intermediate.
     OpenGameMenu();
@@ -141,17 +141,17 @@ TEST_F(RealInputTest, MenusByMouseAndKeys)
 
 TEST_F(RealInputTest, ToolbarClicks)
 {
-    const auto newGame = [] { return currentBoard->GetState() == 0; };
+    const auto newGame = [] { return currentBoard->GetState() == GameNotStarted; };
     const struct {
         int id;
         std::function<void()> before;
         std::function<bool()> done;
     } cases[] = {
-        {CmdHexagonal, nullptr, [] { return currentBoard == hexagonalBoard && optStyle == 2; }},
-        {ToolCross, nullptr, [] { return optGame == 1; }},
-        {ToolPerimeter, nullptr, [] { return optGame == 0 && optStart == 3; }},
+        {CmdHexagonal, nullptr, [] { return currentBoard == hexagonalBoard && optStyle == StyleHexagonal; }},
+        {ToolCross, nullptr, [] { return optGame == GameCross; }},
+        {ToolPerimeter, nullptr, [] { return optGame == GameNormal && optStart == StartPerimeter; }},
         {ToolAutoMark, nullptr, [] { return optAutoMark; }},
-        {CmdSquares, nullptr, [] { return currentBoard == squaresBoard && optStyle == 0; }},
+        {CmdSquares, nullptr, [] { return currentBoard == squaresBoard && optStyle == StyleSquares; }},
         {ToolWrap, nullptr, [] { return optWraparound && optStart == optPrevStart; }},
         {ToolAutoMark, nullptr, [] { return !optAutoMark; }},
         // The pressed tool, pressed again: a new game all the same.
@@ -159,10 +159,10 @@ TEST_F(RealInputTest, ToolbarClicks)
         {ToolClear,
          [this] {
              ClickTool(ToolClear);
-             optStart = 2;
+             optStart = StartBlank;
              StartGame();
          },
-         [&] { return newGame() && optStart == 1; }},
+         [&] { return newGame() && optStart == StartDisplace; }},
     };
     for (const auto& c : cases) {
         if (c.before)
@@ -301,11 +301,11 @@ TEST_F(RealInputTest, TheStyleOrTypeInPlayChosenAgainStartsANewGame)
     };
     for (const auto& c : cases) {
         StartGame();
-        ASSERT_EQ(currentBoard->GetState(), 1) << c.name;
+        ASSERT_EQ(currentBoard->GetState(), GameRunning) << c.name;
         c.choose();
-        EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == 0; })) << c.name;
+        EXPECT_TRUE(WaitFor([] { return currentBoard->GetState() == GameNotStarted; })) << c.name;
         EXPECT_EQ(currentBoard, squaresBoard) << c.name;
-        EXPECT_EQ(optGame, 0) << c.name;
+        EXPECT_EQ(optGame, GameNormal) << c.name;
         EXPECT_TRUE(menuBar->IsChecked(c.checked)) << c.name;
         EXPECT_FALSE(menuBar->IsChecked(c.unchecked)) << c.name;
     }

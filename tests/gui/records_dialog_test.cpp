@@ -500,14 +500,14 @@ TEST_F(RecordsDialogTest, OptionIconsAndTheirTips)
     e.threeBV = 20;
     e.date = LocalDate(2009, 5, 17);
     GameRecord perimeter = e;
-    perimeter.start = 3;
-    perimeter.finish = 1;
+    perimeter.start = StartPerimeter;
+    perimeter.finish = FinishOpened;
     GameRecord all = e;
-    all.start = 1;
-    all.finish = 2;
-    all.flags = 2 | RecordMarks | RecordTracking | RecordAutoClear | RecordWrapping;
+    all.start = StartDisplace;
+    all.finish = FinishMarked;
+    all.flags = CounterUpdate | RecordMarks | RecordTracking | RecordAutoClear | RecordWrapping;
     GameRecord plain = e;
-    plain.start = 0;
+    plain.start = StartNone;
     plain.finish = 0;
     GameRecord damaged = e;  // values no game writes, as a damaged file may hold
     damaged.start = 9;
@@ -1126,7 +1126,7 @@ TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
         if (k % 3 == 2)
             RecordLoss(s, board, 20);
     }
-    optFinish = 1;
+    optFinish = FinishOpened;
     optTracking = false;
     s.oneClickWonders = 1;
 
@@ -1174,12 +1174,12 @@ TEST(RecordsOnScreen, AWinningGameOpensTheDialog)
         board.NewGame(LevelNewGame);
         PumpEvents(20);
         ClickCell(panel, board, board.GridAt(4, 4));
-        for (int i = 0; i < board.cellCount && board.endState == 0; i++) {
+        for (int i = 0; i < board.cellCount && board.endState == EndRunning; i++) {
             const Cell* c = &board.cells[i];
             if (!c->mine && c->state == CellClosed)
                 ClickCell(panel, board, c);
         }
-        ASSERT_EQ(board.endState, 1);
+        ASSERT_EQ(board.endState, EndWon);
     }
     watch.Stop();
     ASSERT_EQ(opened, 1) << "no game entered the tables";

@@ -16,11 +16,11 @@
 #include "engine/square_board.h"
 #include "engine/services.h"
 #include "engine/settings.h"
-#include "engine/wave.h"
 #include "game_runner.h"
 #include "gui_support.h"
 #include "unit/wave_writer.h"
 #include "window/sound.h"
+#include "window/wave.h"
 #include "window/sound_dialog.h"
 
 namespace {
@@ -294,7 +294,7 @@ void WinAGame(Board& board)
 {
     board.NewGame(0);
     board.LeftClick(&board.cells[12]);
-    for (int i = 0; i < board.cellCount && board.GetState() == 1; i++)
+    for (int i = 0; i < board.cellCount && board.GetState() == GameRunning; i++)
         if (!board.cells[i].mine && board.cells[i].state != CellOpen)
             board.LeftClick(&board.cells[i]);
 }
@@ -322,7 +322,7 @@ protected:
 TEST_F(GameSoundTest, WinningAGamePlaysTheWinSound)
 {
     WinAGame(board);
-    ASSERT_EQ(board.endState, 1);
+    ASSERT_EQ(board.endState, EndWon);
     ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));
     EXPECT_TRUE(Contains(Heard(), winSound->Samples()));
 }
@@ -330,7 +330,7 @@ TEST_F(GameSoundTest, WinningAGamePlaysTheWinSound)
 TEST_F(GameSoundTest, ANewGameStopsTheSoundStillPlaying)
 {
     WinAGame(board);
-    ASSERT_EQ(board.endState, 1);
+    ASSERT_EQ(board.endState, EndWon);
     ASSERT_TRUE(WaitForMore(kSoundRate * 4 / 5));
     board.NewGame(0);
     ASSERT_TRUE(WaitForMore(ByteCount(winSound) + kMargin));

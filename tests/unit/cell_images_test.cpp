@@ -16,23 +16,23 @@ TEST_F(ImagesTest, ImageOfACell)
         int clues;
         int image;
     } cases[] = {
-        {CellOpen, 0, 3, 2, HintNone, 0, false, 0, 3},
-        {CellOpen, 0, 3, 2, HintNone, 2, false, 0, 1},   // Update: what is left to mark
-        {CellOpen, 0, 3, 4, HintNone, 2, false, 0, 3},   // too many marks: the plain count
-        {CellOpen, 0, 3, 3, HintNone, 1, false, 0, 0},   // Remove: all marked shows empty
-        {CellOpen, 0, 3, 2, HintNone, 1, false, 0, 3},
-        {CellOpen, 0, 0, 0, HintNone, 0, false, 0, 0},
-        {CellOpen, 1, 2, 0, HintNone, 0, false, 3, 12},  // the exploded mine
-        {CellMarked, 1, 3, 1, HintNone, 0, true, 0, 22}, // itself and two more
-        {CellMarked, 1, 3, 1, HintNone, 2, true, 0, 21},
-        {CellMarked, 1, 3, 1, HintNone, 0, false, 0, 19},
-        {CellMarked, 0, 0, 1, HintMarkedSafe, 0, true, 2, 19},
-        {CellClosed, 1, 2, 0, HintMine, 0, false, 0, 13},
-        {CellClosed, 1, 2, 0, HintMine, 0, false, 1, 13},
-        {CellClosed, 1, 2, 0, HintMine, 0, false, 2, 14},
-        {CellClosed, 1, 2, 0, HintMine, 0, false, 3, 15},
-        {CellClosed, 0, 2, 0, HintSafe, 0, false, 3, 16},
-        {CellClosed, 0, 2, 0, HintNone, 0, false, 3, 13},
+        {CellOpen, 0, 3, 2, HintNone, CounterNormal, false, HelpNone, 3},
+        {CellOpen, 0, 3, 2, HintNone, CounterUpdate, false, HelpNone, 1},   // Update: what is left to mark
+        {CellOpen, 0, 3, 4, HintNone, CounterUpdate, false, HelpNone, 3},   // too many marks: the plain count
+        {CellOpen, 0, 3, 3, HintNone, CounterRemove, false, HelpNone, 0},   // Remove: all marked shows empty
+        {CellOpen, 0, 3, 2, HintNone, CounterRemove, false, HelpNone, 3},
+        {CellOpen, 0, 0, 0, HintNone, CounterNormal, false, HelpNone, 0},
+        {CellOpen, 1, 2, 0, HintNone, CounterNormal, false, HelpWhat, ImageExploded},  // the exploded mine
+        {CellMarked, 1, 3, 1, HintNone, CounterNormal, true, HelpNone, CellMarked + 3}, // itself and two more
+        {CellMarked, 1, 3, 1, HintNone, CounterUpdate, true, HelpNone, CellMarked + 2},
+        {CellMarked, 1, 3, 1, HintNone, CounterNormal, false, HelpNone, CellMarked},
+        {CellMarked, 0, 0, 1, HintMarkedSafe, CounterNormal, true, HelpWhere, CellMarked},
+        {CellClosed, 1, 2, 0, HintMine, CounterNormal, false, HelpNone, CellClosed},
+        {CellClosed, 1, 2, 0, HintMine, CounterNormal, false, HelpClues, CellClosed},
+        {CellClosed, 1, 2, 0, HintMine, CounterNormal, false, HelpWhere, ImageWhere},
+        {CellClosed, 1, 2, 0, HintMine, CounterNormal, false, HelpWhat, HintMine},
+        {CellClosed, 0, 2, 0, HintSafe, CounterNormal, false, HelpWhat, HintSafe},
+        {CellClosed, 0, 2, 0, HintNone, CounterNormal, false, HelpWhat, CellClosed},
     };
     Cell* cell = At(4, 4);
     for (const Case& c : cases) {
@@ -62,27 +62,27 @@ TEST_F(ImagesTest, PicturesOfAnImage)
         int tile;
         std::vector<int> icons;
     } cases[] = {
-        {0, false, 0, HintNone, 1, {}},
-        {5, false, 0, HintNone, 1, {5}},
-        {9, false, 0, HintNone, 1, {9}},
-        {10, false, 0, HintNone, 1, {10}},
-        {11, false, 0, HintNone, 1, {10, 11}},
-        {12, false, 0, HintNone, 2, {10}},
-        {13, false, 3, HintNone, 0, {}},
-        {14, false, 0, HintNone, 0, {12}},
-        {15, false, 0, HintNone, 0, {13}},
-        {16, false, 0, HintNone, 0, {14}},
-        {17, false, 0, HintNone, 0, {15}},
-        {18, false, 0, HintNone, 0, {16}},
-        {19, false, 0, HintNone, 0, {0}},
-        {19, true, 2, HintMarkedSafe, 0, {15}},
-        {19, false, 3, HintMarked, 0, {16}},
-        {19, false, 1, HintMarkedSafe, 0, {0}},  // Clues shows no verdicts
-        {22, true, 0, HintNone, 3, {3}},
-        {22, false, 0, HintNone, 0, {0}},        // without marks a count is not shown
-        {22, true, 2, HintMarkedSafe, 4, {3}},
-        {21, true, 3, HintMarked, 5, {2}},
-        {22, true, 1, HintMarkedSafe, 3, {3}},
+        {0, false, HelpNone, HintNone, 1, {}},
+        {5, false, HelpNone, HintNone, 1, {5}},
+        {9, false, HelpNone, HintNone, 1, {9}},
+        {10, false, HelpNone, HintNone, 1, {10}},
+        {11, false, HelpNone, HintNone, 1, {10, 11}},
+        {12, false, HelpNone, HintNone, 2, {10}},
+        {13, false, HelpWhat, HintNone, 0, {}},
+        {14, false, HelpNone, HintNone, 0, {12}},
+        {15, false, HelpNone, HintNone, 0, {13}},
+        {16, false, HelpNone, HintNone, 0, {14}},
+        {17, false, HelpNone, HintNone, 0, {15}},
+        {18, false, HelpNone, HintNone, 0, {16}},
+        {19, false, HelpNone, HintNone, 0, {0}},
+        {19, true, HelpWhere, HintMarkedSafe, 0, {15}},
+        {19, false, HelpWhat, HintMarked, 0, {16}},
+        {19, false, HelpClues, HintMarkedSafe, 0, {0}},  // Clues shows no verdicts
+        {22, true, HelpNone, HintNone, 3, {3}},
+        {22, false, HelpNone, HintNone, 0, {0}},        // without marks a count is not shown
+        {22, true, HelpWhere, HintMarkedSafe, 4, {3}},
+        {21, true, HelpWhat, HintMarked, 5, {2}},
+        {22, true, HelpClues, HintMarkedSafe, 3, {3}},
     };
     Cell* cell = At(2, 3);
     for (const Case& c : cases) {
@@ -127,19 +127,19 @@ TEST_F(ImagesTest, HitTest)
         bool hit;
         int cellX, cellY;  // -1: nothing written
     } cases[] = {
-        {0, NotStarted, -1, 5, false, -1, -1},
-        {0, NotStarted, 5, -1, false, -1, -1},
-        {0, NotStarted, 144, 5, false, -1, -1},
-        {0, NotStarted, 5, 144, false, -1, -1},
-        {0, NotStarted, 143, 143, true, 8, 8},
-        {0, NotStarted, 17, 33, true, 1, 2},
-        {0, Running, 17, 33, true, 1, 2},
-        {1, NotStarted, 17, 33, true, 1, 2},
-        {1, Running, 0, 0, true, 0, 0},      // open
-        {1, Running, 17, 33, false, 1, 2},   // closed without a hint
-        {1, Running, 48, 48, true, 3, 3},    // closed, shown safe
-        {1, Running, 64, 64, true, 4, 4},    // marked, not judged
-        {1, Over, 17, 33, true, 1, 2},
+        {GameNormal, NotStarted, -1, 5, false, -1, -1},
+        {GameNormal, NotStarted, 5, -1, false, -1, -1},
+        {GameNormal, NotStarted, 144, 5, false, -1, -1},
+        {GameNormal, NotStarted, 5, 144, false, -1, -1},
+        {GameNormal, NotStarted, 143, 143, true, 8, 8},
+        {GameNormal, NotStarted, 17, 33, true, 1, 2},
+        {GameNormal, Running, 17, 33, true, 1, 2},
+        {GameCross, NotStarted, 17, 33, true, 1, 2},
+        {GameCross, Running, 0, 0, true, 0, 0},      // open
+        {GameCross, Running, 17, 33, false, 1, 2},   // closed without a hint
+        {GameCross, Running, 48, 48, true, 3, 3},    // closed, shown safe
+        {GameCross, Running, 64, 64, true, 4, 4},    // marked, not judged
+        {GameCross, Over, 17, 33, true, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game " << c.game << " when " << c.when << " at " << c.x << "," << c.y);
@@ -199,7 +199,7 @@ TEST_F(ImagesTest, RedrawAfterALoss)
     board->RightClick(At(0, 0));
     board->RightClick(At(3, 0));
     board->LeftClick(At(2, 2));
-    ASSERT_EQ(board->endState, 2);
+    ASSERT_EQ(board->endState, EndLost);
     panel.tiles.clear();
     board->Redraw();
     EXPECT_EQ(LastImage(panel, *board, At(2, 2)), 12);

@@ -17,17 +17,17 @@ public:
 
     int LeftClick(Cell* c)
     {
-        if (b.endState != 0)
+        if (b.endState != EndRunning)
             return 0;
         b.leftClicks++;
         if (c->state != CellClosed) {
-            if (optGame == 1 && !optAutoClear && !optAutoOpen)
+            if (optGame == GameCross && !optAutoClear && !optAutoOpen)
                 return 0;
             return Chord(c, true) ? 1 : 0;
         }
         OpenCell(c);
-        if (b.endState == 0
-            && ((c->mineCount == 0 && (optGame == 0 || optAutoClear || optAutoOpen))
+        if (b.endState == EndRunning
+            && ((c->mineCount == 0 && (optGame == GameNormal || optAutoClear || optAutoOpen))
                 || (c->mineCount == c->markCount && (optAutoClear || optAutoOpen))))
             OpenAround(c);
         return c->mine ? 0 : 1;
@@ -35,20 +35,20 @@ public:
 
     int RightClick(Cell* c)
     {
-        if (b.endState != 0)
+        if (b.endState != EndRunning)
             return 0;
         b.rightClicks++;
         if (c->state == CellOpen)
             return AutoMarkAround(c, true) ? 1 : 0;
         if (c->state == CellClosed) {
-            if (b.minesLeft == 0 || (optClues == 2 && c->hint == HintNone)
-                || (optClues == 3 && c->hint != HintMine) || b.IsNextToSatisfied(c))
+            if (b.minesLeft == 0 || (optClues == HelpWhere && c->hint == HintNone)
+                || (optClues == HelpWhat && c->hint != HintMine) || b.IsNextToSatisfied(c))
                 return 0;
         } else if (optMarks && AutoMarkAround(c, false)) {
             return 1;
         }
         ToggleMark(c);
-        if (b.endState == 0 && optMarks && c->state == CellMarked && b.IsSatisfied(c) && optAutoClear
+        if (b.endState == EndRunning && optMarks && c->state == CellMarked && b.IsSatisfied(c) && optAutoClear
             && !optAutoOpen)
             OpenAround(c);
         if (!c->mine)
@@ -73,9 +73,9 @@ private:
             HoldAutomatic hold;
             b.OpenCell(c);
         }
-        if (b.endState != 0 || !optAutoMark)
+        if (b.endState != EndRunning || !optAutoMark)
             return;
-        for (Cell** p = c->neighbours; *p && b.endState == 0; p++)
+        for (Cell** p = c->neighbours; *p && b.endState == EndRunning; p++)
             if (b.CountsAsOpen(*p))
                 AutoMarkAround(*p, false);
     }
@@ -89,12 +89,12 @@ private:
                 continue;
             opened = true;
             OpenCell(n);
-            if (b.endState != 0)
+            if (b.endState != EndRunning)
                 return true;
-            if ((n->mineCount == 0 && (optGame == 0 || optAutoClear || optAutoOpen))
+            if ((n->mineCount == 0 && (optGame == GameNormal || optAutoClear || optAutoOpen))
                 || (n->mineCount == n->markCount && optAutoOpen)) {
                 OpenAround(n);
-                if (b.endState != 0)
+                if (b.endState != EndRunning)
                     return true;
             }
         }
@@ -109,12 +109,12 @@ private:
             HoldAutomatic hold;
             b.ToggleMark(c);
         }
-        if (b.endState != 0 || c->state != CellMarked)
+        if (b.endState != EndRunning || c->state != CellMarked)
             return;
         if (optAutoMark && optMarks)
             AutoMarkAround(c, false);
         if (optAutoOpen)
-            for (Cell** p = c->neighbours; *p && b.endState == 0; p++)
+            for (Cell** p = c->neighbours; *p && b.endState == EndRunning; p++)
                 Chord(*p, false);
     }
 
@@ -132,10 +132,10 @@ private:
         }
         if (n != c->mineCount) {
             if (showPress)
-                b.PressNeighbours(c, 0);
+                b.PressNeighbours(c, CellOpen);
             return false;
         }
-        for (Cell** p = c->neighbours + 1; *p && b.endState == 0; p++) {
+        for (Cell** p = c->neighbours + 1; *p && b.endState == EndRunning; p++) {
             if ((*p)->state != CellClosed)
                 continue;
             if ((*p)->hint == HintNone && (*p)->mine) {
@@ -155,7 +155,7 @@ private:
         if (c->markCount == c->mineCount)
             return OpenAround(c);
         if (showPress)
-            b.PressNeighbours(c, 10);
+            b.PressNeighbours(c, ImageMine);
         return false;
     }
 
@@ -204,8 +204,8 @@ protected:
         RecordingPanel otherPanel;
         for (int game = firstGame; game < firstGame + count; game++) {
             SeedRand(1000 + game);
-            optGame = Rand() % 4 == 0 ? 1 : 0;
-            optStart = 0;
+            optGame = Rand() % 4 == 0 ? GameCross : GameNormal;
+            optStart = StartNone;
             optAutoMark = Rand() % 2;
             optAutoOpen = Rand() % 2;
             optAutoClear = Rand() % 2;
@@ -249,7 +249,7 @@ protected:
                 }
                 return start;
             };
-            for (int move = 0; move < 80 && board->endState == 0; move++) {
+            for (int move = 0; move < 80 && board->endState == EndRunning; move++) {
                 const int roll = Rand() % 20;
                 int kind = 0, i = 0;
                 if (roll < 9) {  // open a safe cell
@@ -301,7 +301,7 @@ TEST_F(FloodTest, LargeBoards)
     Plant(rows);
     EXPECT_EQ(board->LeftClick(At(200, 125)), 1);
     EXPECT_EQ(board->safeClosed, 0);
-    EXPECT_EQ(board->endState, 1);
+    EXPECT_EQ(board->endState, EndWon);
 
     optAutoMark = true;
     optAutoOpen = true;
@@ -313,14 +313,14 @@ TEST_F(FloodTest, LargeBoards)
     rows[0][0] = '.';
     Plant(rows);
     int clicks = 0;
-    for (int i = 0; i < board->cellCount && board->endState == 0; i++) {
+    for (int i = 0; i < board->cellCount && board->endState == EndRunning; i++) {
         Cell* c = &board->cells[i];
         if (c->state == CellClosed && !c->mine) {
             board->LeftClick(c);
             clicks++;
         }
     }
-    EXPECT_EQ(board->endState, 1);
+    EXPECT_EQ(board->endState, EndWon);
     EXPECT_EQ(board->safeClosed, 0);
     EXPECT_LT(clicks, board->cellCount / 4);
 }

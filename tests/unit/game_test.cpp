@@ -34,7 +34,7 @@ TEST_F(GameTest, NewGameResetsTheGameAndThePanel)
     board->RightClick(At(0, 0));
     board->LeftClick(At(1, 1));  // a chord that fails: leaves the pressed look
     board->RightClick(At(4, 4));
-    ASSERT_EQ(board->GetState(), 1);
+    ASSERT_EQ(board->GetState(), GameRunning);
     board->sets.Add(1, 1, 7, 1);
     while (board->sets.PopTodo()) {
     }
@@ -44,7 +44,7 @@ TEST_F(GameTest, NewGameResetsTheGameAndThePanel)
     board->NewGame(LevelNewGame);
     stopSoundsHook = [] {};
     EXPECT_EQ(stopCalls, before + 1);
-    EXPECT_EQ(board->GetState(), 0);
+    EXPECT_EQ(board->GetState(), GameNotStarted);
     EXPECT_FALSE(board->sameGame);
     EXPECT_EQ(board->pressedCell, nullptr);
     EXPECT_EQ(board->minesLeft, 3);
@@ -126,7 +126,7 @@ TEST_F(GameTest, SameGameAfterTheSameSizeWasBuiltAgain)
 // layout from its first cell.
 TEST_F(GameTest, SameGameAfterTheTilesChanged)
 {
-    optStart = 2;
+    optStart = StartBlank;
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     board->LeftClick(At(4, 4));
@@ -220,20 +220,20 @@ TEST_F(GameTest, FinishingConditions)
         };
         auto open = [&] { board->LeftClick(At(2, 2)); };
         c.marksFirst ? mark() : open();
-        EXPECT_EQ(board->endState, c.wonAfterFirst ? 1 : 0);
+        EXPECT_EQ(board->endState, c.wonAfterFirst ? EndWon : EndRunning);
         EXPECT_EQ(panel.stopTimings, c.wonAfterFirst ? 1 : 0);
         if (!c.wonAfterFirst)
             c.marksFirst ? open() : mark();
-        EXPECT_EQ(board->endState, c.wonAfterSecond ? 1 : 0);
-        EXPECT_EQ(board->GetState(), 2);
+        EXPECT_EQ(board->endState, c.wonAfterSecond ? EndWon : EndRunning);
+        EXPECT_EQ(board->GetState(), GameOver);
         panel.stopTimings = 0;
     }
 }
 
 TEST_F(GameTest, CrossGameIsWonAtTheFarCorner)
 {
-    optGame = 1;
-    optFinish = 3;
+    optGame = GameCross;
+    optFinish = FinishOpened | FinishMarked;
     Plant({
         "....*",
         ".....",
@@ -246,12 +246,12 @@ TEST_F(GameTest, CrossGameIsWonAtTheFarCorner)
     board->RightClick(At(4, 0));
     board->RightClick(At(0, 4));
     EXPECT_EQ(board->minesUnmarked, 0);
-    EXPECT_EQ(board->endState, 0);
+    EXPECT_EQ(board->endState, EndRunning);
     board->LeftClick(At(2, 2));
     EXPECT_EQ(board->crossDistance, 2);
-    EXPECT_EQ(board->endState, 0);
+    EXPECT_EQ(board->endState, EndRunning);
     board->LeftClick(At(4, 4));
-    EXPECT_EQ(board->endState, 1);
+    EXPECT_EQ(board->endState, EndWon);
 }
 
 TEST_F(GameTest, LossView)
@@ -273,7 +273,7 @@ TEST_F(GameTest, LossView)
     panel.onStopTiming = [&] { atStop = panel.tiles.size(); };
     PlayedSounds().clear();
     EXPECT_EQ(board->LeftClick(At(2, 2)), 0);
-    EXPECT_EQ(board->endState, 2);
+    EXPECT_EQ(board->endState, EndLost);
     EXPECT_TRUE(panel.lastLost);
     EXPECT_EQ(board->gameTimeMs, panel.gameTime);
     EXPECT_EQ(PlayedSounds(), std::vector<GameSound>{GameSound::Die});
@@ -303,8 +303,8 @@ TEST_F(GameTest, WinViews)
     // Normal game: every mine flagged and every safe cell its number, also
     // those never opened; the hint count is blanked.
     optSound = true;
-    optClues = 1;
-    optFinish = 2;
+    optClues = HelpClues;
+    optFinish = FinishMarked;
     Plant(layout);
     board->LeftClick(At(1, 1));
     board->RightClick(At(0, 0));
@@ -312,7 +312,7 @@ TEST_F(GameTest, WinViews)
     panel.onStopTiming = [&] { atStop = panel.tiles.size(); };
     PlayedSounds().clear();
     board->RightClick(At(4, 4));
-    ASSERT_EQ(board->endState, 1);
+    ASSERT_EQ(board->endState, EndWon);
     EXPECT_FALSE(panel.lastLost);
     EXPECT_EQ(PlayedSounds().back(), GameSound::Win);
     for (int i = 0; i < board->cellCount; i++) {
@@ -320,11 +320,11 @@ TEST_F(GameTest, WinViews)
         EXPECT_EQ(LastImage(panel, *board, &c, atStop), c.mine ? CellMarked : c.mineCount);
     }
     EXPECT_EQ(panel.hintCount, -1);
-    EXPECT_EQ(optClues, 1);
+    EXPECT_EQ(optClues, HelpClues);
 
     // Cross game: the board stays as it is; the hint count shows with help on.
     for (int clues : {0, 1}) {
-        optGame = 1;
+        optGame = GameCross;
         optClues = clues;
         Plant({
             "....*",
@@ -339,7 +339,7 @@ TEST_F(GameTest, WinViews)
         board->hintCount = 3;
         atStop = 0;
         board->LeftClick(At(4, 4));
-        ASSERT_EQ(board->endState, 1);
+        ASSERT_EQ(board->endState, EndWon);
         EXPECT_EQ(atStop, panel.tiles.size()) << "nothing drawn after the end";
         EXPECT_EQ(At(1, 1)->state, CellClosed);
         EXPECT_EQ(panel.hintCount, clues ? 3 : -2);
@@ -355,12 +355,12 @@ TEST_F(GameTest, Count3BV)
         std::vector<std::string> layout;
         int expected;
     } cases[] = {
-        {0, {".....", ".*.*.", ".....", ".*.*.", "....."}, 21},  // no empty cell
-        {0, {".....", ".....", ".....", ".....", "....*"}, 1},   // one opening
-        {0, {"...*...", "...*...", "...*...", "...*...", "...*..."}, 2},
-        {0, {".*...", "*....", ".....", ".....", "....."}, 2},  // the corner's 2 stands alone
-        {3, {".....", ".*.*.", ".....", ".*.*.", "....."}, 6},  // the rim, then five inner cells
-        {3, {".......", ".......", ".......", "...*...", ".......", ".......", "......."}, 1},
+        {StartNone, {".....", ".*.*.", ".....", ".*.*.", "....."}, 21},  // no empty cell
+        {StartNone, {".....", ".....", ".....", ".....", "....*"}, 1},   // one opening
+        {StartNone, {"...*...", "...*...", "...*...", "...*...", "...*..."}, 2},
+        {StartNone, {".*...", "*....", ".....", ".....", "....."}, 2},  // the corner's 2 stands alone
+        {StartPerimeter, {".....", ".*.*.", ".....", ".*.*.", "....."}, 6},  // the rim, then five inner cells
+        {StartPerimeter, {".......", ".......", ".......", "...*...", ".......", ".......", "......."}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " layout " << c.layout[0] << "/" << c.layout[1]);
@@ -387,7 +387,7 @@ TEST_F(GameTest, Count3BVOfTheOpenedPartAfterALoss)
     board->LeftClick(At(6, 4));  // a single number on the right
     board->RightClick(At(8, 0));  // a wrong mark
     board->LeftClick(At(7, 4));  // the mine
-    ASSERT_EQ(board->endState, 2);
+    ASSERT_EQ(board->endState, EndLost);
     std::vector<int> states;
     for (int i = 0; i < board->cellCount; i++)
         states.push_back(board->cells[i].state);
@@ -407,12 +407,12 @@ TEST_F(GameTest, Progress)
         int safeClosed, minesLeft, crossDistance;
         int expected;
     } cases[] = {
-        {0, 1, 45, 10, 0, 50},  // 45 of 90 safe cells opened
-        {0, 1, 0, 10, 0, 100},
-        {0, 2, 90, 7, 0, 30},   // 3 marks for 10 mines
-        {0, 0, 45, 7, 0, 48},   // (45 + 3) of 100
-        {0, 3, 89, 10, 0, 1},
-        {1, 1, 45, 10, 6, 6},   // the Cross game shows the distance
+        {GameNormal, FinishOpened, 45, 10, 0, 50},  // 45 of 90 safe cells opened
+        {GameNormal, FinishOpened, 0, 10, 0, 100},
+        {GameNormal, FinishMarked, 90, 7, 0, 30},   // 3 marks for 10 mines
+        {GameNormal, 0, 45, 7, 0, 48},   // (45 + 3) of 100
+        {GameNormal, FinishOpened | FinishMarked, 89, 10, 0, 1},
+        {GameCross, FinishOpened, 45, 10, 6, 6},   // the Cross game shows the distance
     };
     for (const Case& c : cases) {
         optGame = c.game;

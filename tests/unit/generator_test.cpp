@@ -44,7 +44,8 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
     struct Rules {
         int game, start;
         bool wrap;
-    } rules[] = {{0, 2, false}, {0, 2, true}, {0, 3, false}, {1, 0, false}, {1, 2, false}, {1, 3, false}};
+    } rules[] = {{GameNormal, StartBlank, false}, {GameNormal, StartBlank, true}, {GameNormal, StartPerimeter, false},
+        {GameCross, StartNone, false}, {GameCross, StartBlank, false}, {GameCross, StartPerimeter, false}};
     struct Size {
         int level;  // 0: random size
     } sizes[] = {{LevelBeginner}, {LevelIntermediate}, {LevelExpert}, {0}, {0}, {0}};
@@ -70,7 +71,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                 SCOPED_TRACE(testing::Message() << "game " << r.game << " start " << r.start << " wrap " << r.wrap
                                                 << " size " << level.width << "x" << level.height << " mines "
                                                 << level.mines << " round " << round);
-                Cell* first = r.game == 1 ? &board->cells[0] : &board->cells[Rand() % board->cellCount];
+                Cell* first = r.game == GameCross ? &board->cells[0] : &board->cells[Rand() % board->cellCount];
                 board->firstCell = first;
                 ASSERT_TRUE(board->PlaceMines());
                 layouts++;
@@ -86,13 +87,13 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
 
                 // The cells the start rule keeps free.
                 std::set<const Cell*> kept;
-                if (r.game == 0 && r.start == 3) {
+                if (r.game == GameNormal && r.start == StartPerimeter) {
                     for (int i = 0; board->perimeter[i] >= 0; i++)
                         kept.insert(&board->cells[board->perimeter[i]]);
                 } else {
                     for (Cell** p = first->neighbours; *p; p++)
                         kept.insert(*p);
-                    if (r.game == 1)
+                    if (r.game == GameCross)
                         for (Cell** p = board->cells[board->cellCount - 1].neighbours; *p; p++)
                             kept.insert(*p);
                 }
@@ -112,7 +113,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                     return m;
                 }();
                 std::vector<Cell*> opened{first};
-                if (r.game == 0 && r.start == 3) {
+                if (r.game == GameNormal && r.start == StartPerimeter) {
                     opened.clear();
                     for (int i = 0; board->perimeter[i] >= 0; i++)
                         opened.push_back(&board->cells[board->perimeter[i]]);
@@ -123,7 +124,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                     board->hintCount++;
                 }
                 EXPECT_EQ(board->Solve(candidates.data(), static_cast<int>(candidates.size())), 0);
-                if (r.game == 1) {
+                if (r.game == GameCross) {
                     EXPECT_EQ(board->cells[board->cellCount - 1].state, CellOpen);
                 } else {
                     for (int i = 0; i < board->cellCount; i++) {
@@ -146,7 +147,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
 // Through the first click: the game opens on a logically solvable board.
 TEST_F(GeneratorTest, FirstClickOnADenseBoard)
 {
-    optStart = 2;
+    optStart = StartBlank;
     optLogical = true;
     Layout(9, 9, 30);
     for (int round = 0; round < 5; round++) {
@@ -157,7 +158,7 @@ TEST_F(GeneratorTest, FirstClickOnADenseBoard)
         board->CountHints();
         EXPECT_EQ(SolverFault(*board), "");
         // Logic alone now finishes the game.
-        while (board->endState == 0) {
+        while (board->endState == EndRunning) {
             Cell* safe = nullptr;
             for (int i = 0; i < board->cellCount && !safe; i++)
                 if (board->cells[i].state == CellClosed && board->cells[i].hint == HintSafe)
@@ -166,7 +167,7 @@ TEST_F(GeneratorTest, FirstClickOnADenseBoard)
             board->LeftClick(safe);
             board->CountHints();
         }
-        EXPECT_EQ(board->endState, 1);
+        EXPECT_EQ(board->endState, EndWon);
     }
 }
 

@@ -100,9 +100,9 @@ TEST(HexagonStyles, BlankStartKeepsSevenCellsFree)
     optLogical = true;
     HexagonalBoard hexagonal;
     HexagonBoard hexagons;
-    EXPECT_EQ(hexagonal.MineLimit({5, 6, 10}, 0, 2), 80 - 7);
-    EXPECT_EQ(hexagons.MineLimit({9, 9, 10}, 0, 2), 81 - 7);
-    EXPECT_EQ(hexagonal.MineLimit({3, 3, 1}, 0, 3), 7);
+    EXPECT_EQ(hexagonal.MineLimit({5, 6, 10}, GameNormal, StartBlank), 80 - 7);
+    EXPECT_EQ(hexagons.MineLimit({9, 9, 10}, GameNormal, StartBlank), 81 - 7);
+    EXPECT_EQ(hexagonal.MineLimit({3, 3, 1}, GameNormal, StartPerimeter), 7);
 }
 
 TEST_F(HexagonTest, TileSizesAndRowSpacing)
@@ -152,7 +152,7 @@ TEST_F(HexagonTest, NineByNine)
         EXPECT_TRUE(board->CanWrap()) << sw << "x" << sh;
         EXPECT_TRUE(board->IsWrapping()) << sw << "x" << sh;
     }
-    optGame = 1;
+    optGame = GameCross;
     EXPECT_FALSE(board->IsWrapping());
 }
 

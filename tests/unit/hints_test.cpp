@@ -20,19 +20,19 @@ TEST_F(HintsTest, ShowHintsViews)
         int hintShown;
         int counters[2];  // -1: not set
     } cases[] = {
-        {0, 0, 0, {19, 13, 13, 19, none, none}, -1, {-1, -1}},
-        {0, 0, 3, {18, 15, 16, 17, none, none}, 4, {-1, -1}},
-        {2, 0, 0, {19, 10, 13, 11, none, none}, -1, {-1, -1}},
-        {2, 0, 1, {19, 10, 13, 11, none, none}, 4, {-1, -1}},
-        {2, 0, 2, {18, 14, 14, 17, none, none}, 4, {-1, -1}},
-        {1, 0, 0, {19, 19, 0, 0, 19, 1}, -1, {0, 0}},
-        {1, 0, 1, {13, 13, 13, 13, 13, 13}, 4, {1, 26}},
-        {1, 1, 0, {13, 13, 13, 13, none, none}, -1, {-1, -1}},
+        {EndRunning, GameNormal, HelpNone, {19, 13, 13, 19, none, none}, -1, {-1, -1}},
+        {EndRunning, GameNormal, HelpWhat, {18, 15, 16, 17, none, none}, 4, {-1, -1}},
+        {EndLost, GameNormal, HelpNone, {19, 10, 13, 11, none, none}, -1, {-1, -1}},
+        {EndLost, GameNormal, HelpClues, {19, 10, 13, 11, none, none}, 4, {-1, -1}},
+        {EndLost, GameNormal, HelpWhere, {18, 14, 14, 17, none, none}, 4, {-1, -1}},
+        {EndWon, GameNormal, HelpNone, {19, 19, 0, 0, 19, 1}, -1, {0, 0}},
+        {EndWon, GameNormal, HelpClues, {13, 13, 13, 13, 13, 13}, 4, {1, 26}},
+        {EndWon, GameCross, HelpNone, {13, 13, 13, 13, none, none}, -1, {-1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "end " << c.endState << " game " << c.game << " clues " << c.clues);
-        optGame = 0;
-        optClues = 0;
+        optGame = GameNormal;
+        optClues = HelpNone;
         Plant({
             "*.....",
             "......",
@@ -96,7 +96,7 @@ TEST_F(HintsTest, CountHintsByHelpLevel)
         }
         EXPECT_EQ(shown, board->hintCount);
         // Switching to What shows every verdict without a further move.
-        optClues = 3;
+        optClues = HelpWhat;
         panel.tiles.clear();
         board->ShowHints();
         for (int i = 0; i < board->cellCount; i++) {

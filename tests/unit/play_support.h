@@ -80,16 +80,16 @@ inline std::string BoardFault(const Board& b, bool links = true)
         hintedMines += c.hint == HintMine;
     }
     if (!b.started)
-        return b.endState == 0 ? "" : "ended before it started";
+        return b.endState == EndRunning ? "" : "ended before it started";
     if (mines != b.currentSize.mines)
         return "mine total " + std::to_string(mines);
     if (b.safeClosed != safeNotOpen)
         return "safeClosed";
     if (b.minesUnmarked != minesUnmarked)
         return "minesUnmarked";
-    if (b.minesLeft != b.currentSize.mines - marked + (b.endState == 2 ? wrongMarks : 0))
+    if (b.minesLeft != b.currentSize.mines - marked + (b.endState == EndLost ? wrongMarks : 0))
         return "minesLeft";
-    if (b.endState == 0) {
+    if (b.endState == EndRunning) {
         if (b.hintCount != hinted)
             return "hintCount";
         if (b.hintMines != hintedMines)
@@ -226,7 +226,7 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
         return "after the first click: " + fault;
     int afterEnd = 0;
     for (int move = 0; move < maxMoves && afterEnd < 3; move++) {
-        const bool wasOver = b.endState != 0;
+        const bool wasOver = b.endState != EndRunning;
         afterEnd += wasOver;
         const std::vector<int> before = PlayState(b);
         const int leftBefore = b.leftClicks, rightBefore = b.rightClicks;
@@ -250,10 +250,10 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
         }
         if (right ? b.rightClicks != rightBefore + 1 : b.leftClicks != leftBefore + 1)
             return where + "click not counted";
-        if (b.endState != 0 && PlayState(b) != atEnd)
+        if (b.endState != EndRunning && PlayState(b) != atEnd)
             return where + "the game changed after the move that ended it";
-        fault = BoardFault(b, options.linksEveryMove || b.endState != 0);
-        if (fault.empty() && result != 0 && b.endState == 0)
+        fault = BoardFault(b, options.linksEveryMove || b.endState != EndRunning);
+        if (fault.empty() && result != 0 && b.endState == EndRunning)
             fault = afterMove(result);
         if (!fault.empty())
             return where + fault;

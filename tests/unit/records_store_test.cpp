@@ -45,7 +45,7 @@ protected:
     // Ends the board's game and files it.
     int File(bool won, int timeMs = 12345, int threeBV = 30)
     {
-        board->endState = won ? 1 : 2;
+        board->endState = won ? EndWon : EndLost;
         board->gameTimeMs = timeMs;
         return RecordGameResult(*board, threeBV);
     }
@@ -74,8 +74,8 @@ bool StoreIsEmpty(RecordsStore& store)
 
 TEST_F(RecordsTest, FirstWinEntersBothTablesWithOneDate)
 {
-    optStart = 1;
-    optFinish = 1;
+    optStart = StartDisplace;
+    optFinish = FinishOpened;
     GameStats s;
     EXPECT_EQ(Win(s, 12345, 30), 0);
     EXPECT_EQ(s.played, 1);
@@ -240,10 +240,10 @@ TEST_F(RecordsTest, EntryFlags)
         bool marks, tracking, autoClear, wrap;
         uint32_t flags;
     } cases[] = {
-        {0, false, false, false, false, 0u},
-        {2, true, false, false, false, 2u | 4u},
-        {1, false, true, true, false, 1u | 8u | 16u},
-        {0, false, false, false, true, 32u},
+        {CounterNormal, false, false, false, false, 0u},
+        {CounterUpdate, true, false, false, false, 2u | 4u},
+        {CounterRemove, false, true, true, false, 1u | 8u | 16u},
+        {CounterNormal, false, false, false, true, 32u},
         // Only the counter mode's own two bits are kept.
         {0x7D, false, false, false, false, 1u},
         {-1, false, false, false, false, 3u},
@@ -345,14 +345,14 @@ TEST_F(RecordsTest, OnlyGamesThatMayCountAreFiled)
         const char* what;
         void (*setup)(Board&);
     } cases[] = {
-        {"Cross game", [](Board&) { optGame = 1; }},
+        {"Cross game", [](Board&) { optGame = GameCross; }},
         {"Same Game", [](Board& b) { b.sameGame = true; }},
-        {"help beyond Clues", [](Board&) { helpUsed = 2; }},
+        {"help beyond Clues", [](Board&) { helpUsed = HelpWhere; }},
         {"Random level", [](Board& b) { b.levelId = 5; }},
         {"AutoMark with AutoOpen", [](Board&) { optAutoMark = optAutoOpen = true; }},
         {"AutoMark with AutoOpen under Perimeter",
          [](Board&) {
-             optStart = 3;
+             optStart = StartPerimeter;
              optAutoMark = optAutoOpen = true;
          }},
         {"Custom size not saved",
@@ -365,7 +365,7 @@ TEST_F(RecordsTest, OnlyGamesThatMayCountAreFiled)
              b.levelId = LevelCustom;
              b.currentSize = b.beginnerSize;
          }},
-        {"game not over", [](Board& b) { b.endState = 0; }},
+        {"game not over", [](Board& b) { b.endState = EndRunning; }},
     };
     for (const Case& c : cases) {
         for (bool won : {true, false}) {
@@ -373,7 +373,7 @@ TEST_F(RecordsTest, OnlyGamesThatMayCountAreFiled)
             board->levelId = LevelBeginner;
             board->currentSize = board->beginnerSize;
             board->sameGame = false;
-            board->endState = won ? 1 : 2;
+            board->endState = won ? EndWon : EndLost;
             board->gameTimeMs = 5000;
             c.setup(*board);
             EXPECT_EQ(RecordGameResult(*board, 10), -1) << c.what;
@@ -387,8 +387,8 @@ TEST_F(RecordsTest, FilesIntoTheBlockOfLevelAndCombination)
 {
     const LevelSize saved{20, 10, 30};
     board->records.AddCustomLevel(saved);
-    helpUsed = 1;  // Clues still count
-    optStart = 3;
+    helpUsed = HelpClues;  // Clues still count
+    optStart = StartPerimeter;
     optAutoOpen = true;
     EXPECT_EQ(File(true), 0);
     EXPECT_EQ(board->records.levels[0][5].won, 1);
@@ -397,7 +397,7 @@ TEST_F(RecordsTest, FilesIntoTheBlockOfLevelAndCombination)
     EXPECT_EQ(announcedLevel, LevelBeginner);
     EXPECT_EQ(announcedResult, 0);
 
-    optStart = 1;
+    optStart = StartDisplace;
     optAutoOpen = false;
     optAutoMark = true;
     board->levelId = LevelCustom;
@@ -445,7 +445,7 @@ TEST_F(PlayedGameTest, LossAddsTheWholeLayoutsThreeBV)
 {
     PlantWall();
     board->LeftClick(At(2, 2));
-    ASSERT_EQ(board->endState, 2);
+    ASSERT_EQ(board->endState, EndLost);
     EXPECT_EQ(RecordGameResult(*board), -1);
     const GameStats* s = board->records.FindGameStats(LevelCustom, board->currentSize, false, false, false);
     ASSERT_NE(s, nullptr);
@@ -460,7 +460,7 @@ TEST_F(PlayedGameTest, WinIsFiledWithItsTime)
     PlantWall();
     panel.gameTime = 4321;
     board->LeftClick(At(4, 4));
-    ASSERT_EQ(board->endState, 1);
+    ASSERT_EQ(board->endState, EndWon);
     EXPECT_EQ(RecordGameResult(*board), 0);
     const GameStats* s = board->records.FindGameStats(LevelCustom, board->currentSize, false, false, false);
     EXPECT_EQ(s->won, 1);

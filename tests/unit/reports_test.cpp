@@ -23,8 +23,8 @@ protected:
         board->levelId = LevelBeginner;
         board->currentSize = board->beginnerSize;  // 81 cells, 10 mines
         board->leftClicks = 5;
-        optStart = 1;   // Displace
-        optFinish = 1;  // Opened
+        optStart = StartDisplace;   // Displace
+        optFinish = FinishOpened;  // Opened
         const char* old = std::getenv("XDG_DATA_HOME");
         oldData = old ? old : "";
         char pattern[] = "/tmp/zandrel-reports-XXXXXX";
@@ -174,10 +174,10 @@ TEST_F(ReportsTest, HeadersNameStyleAndField)
         const char* header;
     };
     const Case cases[] = {
-        {0, "", "Square field records as at 2009-05-17"},
-        {1, "", "Hexagon field records as at 2009-05-17"},
-        {2, "Expert", "Hexagonal field Expert records as at 2009-05-17"},
-        {0, nullptr, "Square field best records as at 2009-05-17"},
+        {StyleSquares, "", "Square field records as at 2009-05-17"},
+        {StyleHexagons, "", "Hexagon field records as at 2009-05-17"},
+        {StyleHexagonal, "Expert", "Hexagonal field Expert records as at 2009-05-17"},
+        {StyleSquares, nullptr, "Square field best records as at 2009-05-17"},
         {7, "Custom (20 x 20, 80 mines)", "Square field Custom (20 x 20, 80 mines) records as at 2009-05-17"},
     };
     for (const Case& c : cases) {

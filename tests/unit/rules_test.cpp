@@ -49,15 +49,15 @@ TEST_F(RulesTest, FirstClickCandidatesByStartAndGame)
         int clickX, clickY;
         Keep keep;
     } cases[] = {
-        {0, 0, true, false, 4, 4, KeepNone},
-        {0, 1, true, false, 4, 4, KeepNone},
-        {0, 2, true, false, 4, 4, KeepFirst},
-        {0, 2, false, false, 0, 0, KeepFirst},
-        {0, 2, true, true, 0, 0, KeepFirst},  // the list reaches across the edges
-        {0, 3, true, false, 4, 4, KeepRim},
-        {0, 3, false, false, 4, 4, KeepRim},
-        {1, 0, false, false, 0, 0, KeepFirstAndLast},
-        {1, 3, true, false, 0, 0, KeepFirstAndLast},  // the Cross game never keeps the rim
+        {GameNormal, StartNone, true, false, 4, 4, KeepNone},
+        {GameNormal, StartDisplace, true, false, 4, 4, KeepNone},
+        {GameNormal, StartBlank, true, false, 4, 4, KeepFirst},
+        {GameNormal, StartBlank, false, false, 0, 0, KeepFirst},
+        {GameNormal, StartBlank, true, true, 0, 0, KeepFirst},  // the list reaches across the edges
+        {GameNormal, StartPerimeter, true, false, 4, 4, KeepRim},
+        {GameNormal, StartPerimeter, false, false, 4, 4, KeepRim},
+        {GameCross, StartNone, false, false, 0, 0, KeepFirstAndLast},
+        {GameCross, StartPerimeter, true, false, 0, 0, KeepFirstAndLast},  // the Cross game never keeps the rim
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game " << c.game << " start " << c.start << " logical "
@@ -103,7 +103,7 @@ TEST_F(RulesTest, FirstClickCandidatesByStartAndGame)
 
 TEST_F(RulesTest, CrossGameStartsInTheTopLeftCorner)
 {
-    optGame = 1;
+    optGame = GameCross;
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     EXPECT_EQ(board->LeftClick(At(5, 6)), 1);
@@ -111,7 +111,7 @@ TEST_F(RulesTest, CrossGameStartsInTheTopLeftCorner)
     EXPECT_EQ(At(0, 0)->state, CellOpen);
     EXPECT_EQ(At(5, 6)->state, CellClosed);
     EXPECT_EQ(panel.startTimings, 1);
-    EXPECT_EQ(board->GetState(), 1);
+    EXPECT_EQ(board->GetState(), GameRunning);
 }
 
 TEST_F(RulesTest, PlacementShufflesTheMinesToTheEnd)
@@ -134,7 +134,7 @@ TEST_F(RulesTest, PlacementShufflesTheMinesToTheEnd)
 // among nothing, and the click does not count.
 TEST_F(RulesTest, PlacementRefusesWhenTheMinesDoNotFit)
 {
-    optStart = 2;  // Blank with Logical: up to 72 of 81 cells
+    optStart = StartBlank;  // Blank with Logical: up to 72 of 81 cells
     Layout(9, 9, 72);
     ASSERT_EQ(board->currentSize.mines, 72);
     board->NewGame(LevelNewGame);
@@ -142,7 +142,7 @@ TEST_F(RulesTest, PlacementRefusesWhenTheMinesDoNotFit)
     EXPECT_EQ(board->GenerateLayout(candidates.data(), 3), 0);
     EXPECT_EQ(MineTotal(*board), 0);
 
-    optStart = 3;  // Perimeter without Logical leaves only the 49 inner cells
+    optStart = StartPerimeter;  // Perimeter without Logical leaves only the 49 inner cells
     optLogical = false;
     board->NewGame(LevelNewGame);
     EXPECT_EQ(board->LeftClick(At(4, 4)), 0);
@@ -159,7 +159,7 @@ TEST_F(RulesTest, PlacementRefusesWhenTheMinesDoNotFit)
 // start: the level is clamped when it is put in play, and its games start.
 TEST_F(RulesTest, RandomLevelIsClampedToTheRules)
 {
-    optStart = 3;
+    optStart = StartPerimeter;
     optLogical = false;
     Layout(9, 9, 10);
     for (int round = 0; round < 20; round++) {
@@ -190,12 +190,12 @@ TEST_F(RulesTest, Displacement)
         bool firstOnMine;  // the first click is the one on the mine
         bool displaced;
     } cases[] = {
-        {0, 1, true, true, true},     // Displace start, first click
-        {0, 1, true, false, true},    // every click, while no neighbour is open
-        {0, 2, false, true, true},    // Blank without Logical acts as Displace
-        {0, 2, true, true, false},    // Blank with Logical never displaces
-        {0, 0, true, true, false},
-        {1, 1, true, false, false},   // not in the Cross game
+        {GameNormal, StartDisplace, true, true, true},     // Displace start, first click
+        {GameNormal, StartDisplace, true, false, true},    // every click, while no neighbour is open
+        {GameNormal, StartBlank, false, true, true},    // Blank without Logical acts as Displace
+        {GameNormal, StartBlank, true, true, false},    // Blank with Logical never displaces
+        {GameNormal, StartNone, true, true, false},
+        {GameCross, StartDisplace, true, false, false},   // not in the Cross game
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game " << c.game << " start " << c.start << " logical "
@@ -210,7 +210,7 @@ TEST_F(RulesTest, Displacement)
         }
         const int result = board->LeftClick(At(2, 2));
         EXPECT_EQ(result, c.displaced ? 1 : 0);
-        EXPECT_EQ(board->endState, c.displaced ? 0 : 2);
+        EXPECT_EQ(board->endState, c.displaced ? EndRunning : EndLost);
         EXPECT_EQ(At(2, 2)->state, CellOpen);
         EXPECT_EQ(At(2, 2)->mine, c.displaced ? 0 : 1);
         EXPECT_EQ(MineTotal(*board), 3);
@@ -224,7 +224,7 @@ TEST_F(RulesTest, Displacement)
 
 TEST_F(RulesTest, NoDisplacementNextToAnOpenCell)
 {
-    optStart = 1;
+    optStart = StartDisplace;
     Plant({
         ".....",
         ".....",
@@ -234,7 +234,7 @@ TEST_F(RulesTest, NoDisplacementNextToAnOpenCell)
     });
     ASSERT_EQ(board->LeftClick(At(1, 1)), 1);
     EXPECT_EQ(board->LeftClick(At(2, 2)), 0);
-    EXPECT_EQ(board->endState, 2);
+    EXPECT_EQ(board->endState, EndLost);
     EXPECT_EQ(At(2, 2)->mine, 1);
 }
 
@@ -276,21 +276,21 @@ TEST_F(RulesTest, RightClickRefusals)
         int state;  // afterwards
         int counted;
     } cases[] = {
-        {None, 0, 4, 2, 0, CellMarked, 1},         // a safe cell is marked
-        {None, 0, 5, 4, 1, CellMarked, 1},         // a mine is marked
-        {MarkFirstMine, 0, 1, 0, 0, CellClosed, 1},  // next to the satisfied (0, 0)
-        {MarkFirstMine, 0, 1, 1, -1, CellClosed, 1}, // unmarking a mine
-        {MarkSafeFar, 0, 5, 4, 0, CellClosed, 1},  // no mines left to mark
-        {None, 2, 4, 2, 0, CellClosed, 1},         // Where: only hinted cells
-        {HintSafe, 2, 4, 2, 0, CellMarked, 1},
-        {HintSafe, 3, 4, 2, 0, CellClosed, 1},     // What: only cells shown as mines
-        {HintMine, 3, 5, 4, 1, CellMarked, 1},
-        {EndGame, 0, 5, 4, 0, CellClosed, 0},      // after the end nothing changes
+        {None, HelpNone, 4, 2, 0, CellMarked, 1},         // a safe cell is marked
+        {None, HelpNone, 5, 4, 1, CellMarked, 1},         // a mine is marked
+        {MarkFirstMine, HelpNone, 1, 0, 0, CellClosed, 1},  // next to the satisfied (0, 0)
+        {MarkFirstMine, HelpNone, 1, 1, -1, CellClosed, 1}, // unmarking a mine
+        {MarkSafeFar, HelpNone, 5, 4, 0, CellClosed, 1},  // no mines left to mark
+        {None, HelpWhere, 4, 2, 0, CellClosed, 1},         // Where: only hinted cells
+        {HintSafe, HelpWhere, 4, 2, 0, CellMarked, 1},
+        {HintSafe, HelpWhat, 4, 2, 0, CellClosed, 1},     // What: only cells shown as mines
+        {HintMine, HelpWhat, 5, 4, 1, CellMarked, 1},
+        {EndGame, HelpNone, 5, 4, 0, CellClosed, 0},      // after the end nothing changes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "setup " << c.setup << " clues " << c.clues << " cell " << c.x
                                         << "," << c.y);
-        optClues = 0;
+        optClues = HelpNone;
         Plant(layout);
         EXPECT_EQ(board->RightClick(At(4, 2)), 0);  // before the first left click
         EXPECT_EQ(board->rightClicks, 0);
@@ -464,7 +464,7 @@ TEST_F(RulesTest, CrossGameChordsOnlyWithAnAutomaticOption)
     } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "clear " << c.autoClear << " open " << c.autoOpen);
-        optGame = 1;
+        optGame = GameCross;
         optAutoClear = c.autoClear;
         optAutoOpen = c.autoOpen;
         Plant({
@@ -504,12 +504,12 @@ TEST_F(RulesTest, ClickedCellFloods)
         bool autoClear, autoOpen;
         bool emptyFloods, satisfiedFloods;
     } cases[] = {
-        {0, false, false, true, false},
-        {0, true, false, true, true},
-        {0, false, true, true, true},
-        {1, false, false, false, false},
-        {1, true, false, true, true},
-        {1, false, true, true, true},
+        {GameNormal, false, false, true, false},
+        {GameNormal, true, false, true, true},
+        {GameNormal, false, true, true, true},
+        {GameCross, false, false, false, false},
+        {GameCross, true, false, true, true},
+        {GameCross, false, true, true, true},
     };
     auto start = [&](const Case& c, bool mark) {
         optGame = c.game;
@@ -566,7 +566,7 @@ TEST_F(RulesTest, FloodThroughSatisfiedCells)
 
 TEST_F(RulesTest, PerimeterStartOpensTheRim)
 {
-    optStart = 3;
+    optStart = StartPerimeter;
     Plant({
         ".......",
         ".*.*.*.",
@@ -586,7 +586,7 @@ TEST_F(RulesTest, PerimeterStartOpensTheRim)
 
 TEST_F(RulesTest, SameGameUnderBlankStartsAtTheFirstCell)
 {
-    optStart = 2;
+    optStart = StartBlank;
     Plant({
         "......",
         ".*....",

@@ -117,7 +117,7 @@ protected:
     {
         runCustomSizeDialog = savedDialog;
         announceRecordHook = savedAnnounce;
-        helpUsed = 0;
+        helpUsed = HelpNone;
         BoardFixture<Style>::TearDown();
     }
 
@@ -185,12 +185,12 @@ protected:
         optTracking = Rand() % 2;
         optLogical = start >= 2 && Rand() % 2;
         optClues = Rand() % 4;
-        helpUsed = 0;
+        helpUsed = HelpNone;
         this->panel.gameTime = 1 + Rand() % 400000;
         b.SetTileSize(Rand() % 3);
         // Layouts that logic must solve are slow to make when dense: they
         // keep to one mine in four cells or fewer.
-        const int densest = optGame == 1 || (optLogical && optStart >= 2) ? 4 : 2;
+        const int densest = optGame == GameCross || (optLogical && optStart >= StartBlank) ? 4 : 2;
         const int roll = Rand() % 9;
         if (roll < 3) {
             b.NewGame(LevelBeginner + roll);
@@ -214,7 +214,7 @@ protected:
     // mined: a game generated to be solved by logic must end in a win.
     static Move LogicMove(Board& b)
     {
-        if (b.endState != 0)
+        if (b.endState != EndRunning)
             return RandomMove(b);
         Cell* safe = PickCell(b, [](const Cell& c) { return c.state == CellClosed && c.hint == HintSafe; });
         if (safe->state == CellClosed && safe->hint == HintSafe)
@@ -275,7 +275,8 @@ protected:
         const int progress = b.Progress();
         // Marking around an open cell may mark more cells than there are mines.
         const bool overMarked = b.minesLeft < 0;
-        if (optGame == 0 ? progress < 0 || (progress > 100 && !overMarked) : progress < 0 || progress > lastProgress)
+        if (optGame == GameNormal ? progress < 0 || (progress > 100 && !overMarked)
+                                  : progress < 0 || progress > lastProgress)
             return "progress " + std::to_string(progress);
         lastProgress = progress;
         if (threeBV < 0 || Rand() % 4 == 0) {
@@ -317,8 +318,8 @@ protected:
     std::string FileGame()
     {
         Board& b = *this->board;
-        const bool counts = optGame == 0 && !b.sameGame && helpUsed <= 1 && b.levelId >= LevelBeginner &&
-                            !(optAutoMark && optAutoOpen) &&
+        const bool counts = optGame == GameNormal && !b.sameGame && helpUsed <= HelpClues &&
+                            b.levelId >= LevelBeginner && !(optAutoMark && optAutoOpen) &&
                             (b.levelId != LevelCustom || FindLayout(b.layoutNames, b.currentSize) != -1);
         GameStats* stats = CountingStats(b);
         if (counts != (stats != nullptr))
@@ -337,7 +338,7 @@ protected:
         const std::string f = StatsFault(after);
         if (!f.empty())
             return "records: " + f;
-        if (b.endState == 2) {
+        if (b.endState == EndLost) {
             if (result != -1 || after.played != before.played + 1 || after.won != before.won ||
                 after.totalThreeBV != before.totalThreeBV + threeBV ||
                 after.streak != (before.streak < 0 ? before.streak - 1 : -1))
@@ -380,7 +381,7 @@ protected:
         if (b.currentSize.mines > b.MineLimit(b.currentSize, optGame, optStart)) {
             b.NewGame(LevelNewGame);
             if (b.LeftClick(&b.cells[Rand() % b.cellCount]) == 0 && !b.started) {
-                if (b.leftClicks != 0 || b.endState != 0)
+                if (b.leftClicks != 0 || b.endState != EndRunning)
                     return "a refused first click counted";
                 b.ClampMines(b.currentSize);
             }
@@ -388,8 +389,8 @@ protected:
         std::string hit = HitFault();
         if (!hit.empty())
             return hit;
-        const bool logical = optGame == 1 || (optLogical && optStart >= 2);
-        noDisplacing = optGame == 1 || optStart == 0 || optStart == 3 || logical;
+        const bool logical = optGame == GameCross || (optLogical && optStart >= StartBlank);
+        noDisplacing = optGame == GameCross || optStart == StartNone || optStart == StartPerimeter || logical;
         // A few rounds: a new layout, then now and then the same again.
         std::vector<int> layout;
         for (int round = 0; round < 3; round++) {
@@ -417,22 +418,23 @@ protected:
                 if (!f.empty())
                     return "at the end: " + f;
             }
-            if (byLogic && b.endState != 1)
+            if (byLogic && b.endState != EndWon)
                 return "a game generated for logic was not won by logic";
             // Marks on safe cells beyond the mine count (a right click on an
             // open cell marks its closed neighbours) push it past 100.
-            if (b.endState == 1 && optGame == 0 && optFinish != 3 && b.minesLeft >= 0 && b.Progress() != 100)
+            if (b.endState == EndWon && optGame == GameNormal && optFinish != (FinishOpened | FinishMarked)
+                && b.minesLeft >= 0 && b.Progress() != 100)
                 return "progress " + std::to_string(b.Progress()) + " at a win";
-            if (b.endState == 1 && optGame == 1 && b.cells[b.cellCount - 1].state != CellOpen)
+            if (b.endState == EndWon && optGame == GameCross && b.cells[b.cellCount - 1].state != CellOpen)
                 return "Cross won without the far corner";
             tally.games++;
-            tally.won += b.endState == 1;
-            tally.lost += b.endState == 2;
+            tally.won += b.endState == EndWon;
+            tally.lost += b.endState == EndLost;
             tally.byLogic += byLogic;
             tally.same += same;
             tally.moves += b.leftClicks + b.rightClicks;
             tally.filed += CountingStats(b) != nullptr;
-            if (b.endState != 0) {
+            if (b.endState != EndRunning) {
                 const std::string f = FileGame();
                 if (!f.empty())
                     return f;

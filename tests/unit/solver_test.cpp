@@ -66,7 +66,7 @@ TEST_F(PairTest, AConclusionCountsOnce)
 // The mine count alone: the undecided cells are all mines, or all safe.
 TEST_F(SolverTest, MineCountDecides)
 {
-    optFinish = 2;  // opening every safe cell does not end the game
+    optFinish = FinishMarked;  // opening every safe cell does not end the game
     const std::vector<std::string> layout = {
         "......",
         "......",
@@ -112,15 +112,15 @@ TEST_F(SolverTest, UnionSearch)
         int game;
         bool concludes;
     } cases[] = {
-        {true, 0, 0, true},
-        {false, 0, 0, false},  // no set at all
-        {true, 9, 0, false},   // more than ten sets
-        {true, 0, 1, false},   // not in the Cross game
+        {true, 0, GameNormal, true},
+        {false, 0, GameNormal, false},  // no set at all
+        {true, 9, GameNormal, false},   // more than ten sets
+        {true, 0, GameCross, false},   // not in the Cross game
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sets " << c.twoSets << " extra " << c.extraSets << " game " << c.game);
         optGame = c.game;
-        optFinish = 2;
+        optFinish = FinishMarked;
         Plant({
             ".*.....",
             ".......",
@@ -138,7 +138,7 @@ TEST_F(SolverTest, UnionSearch)
                 board->OpenCell(cell);
         }
         board->queue.Clear();
-        ASSERT_EQ(board->endState, 0);
+        ASSERT_EQ(board->endState, EndRunning);
         if (c.twoSets) {
             board->sets.Add(1, 0, 0x03, 1);
             board->sets.Add(5, 4, 0x03, 1);
@@ -150,7 +150,7 @@ TEST_F(SolverTest, UnionSearch)
         }
         board->Solve(nullptr, 0);
         EXPECT_EQ(At(3, 0)->hint, c.concludes ? HintSafe : HintNone);
-        if (c.game == 0) {
+        if (c.game == GameNormal) {
             EXPECT_EQ(At(1, 0)->hint, HintNone);
             EXPECT_EQ(At(5, 4)->hint, HintNone);
         }
@@ -160,7 +160,7 @@ TEST_F(SolverTest, UnionSearch)
 
 TEST_F(SolverTest, CrossRule)
 {
-    optGame = 1;
+    optGame = GameCross;
     Plant({
         "......",
         "......",
@@ -240,7 +240,7 @@ TEST_F(SolverTest, WrongMarkLeavesTheSets)
 // hints built on them are dropped and found again.
 TEST_F(SolverTest, DisplacementDropsHints)
 {
-    optStart = 1;
+    optStart = StartDisplace;
     Plant({
         "......",
         ".*....",
@@ -289,7 +289,7 @@ protected:
             optAutoOpen = Rand() % 3 == 0;
             optClues = Rand() % 4;
             optWraparound = Rand() % 2;
-            optFinish = 1;
+            optFinish = FinishOpened;
             const int w = 5 + Rand() % 20, h = 5 + Rand() % 12;
             this->Layout(w, h, w * h * (10 + Rand() % 15) / 100);
             board->RelinkPerimeter();

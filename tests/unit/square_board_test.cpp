@@ -22,10 +22,12 @@ TEST_F(SquareTest, MineLimitByRules)
         bool logical;
         int limit;
     } cases[] = {
-        {0, 0, 2, true, 72},  {0, 0, 3, true, 49},  {0, 0, 1, false, 40}, {0, 0, 3, false, 40},
-        {0, 1, 2, true, 40},  {0, 1, 3, true, 40},  {0, 1, 0, false, 40}, {0, 0, 0, true, 40},
+        {StyleSquares, GameNormal, StartBlank, true, 72},  {StyleSquares, GameNormal, StartPerimeter, true, 49},
+          {StyleSquares, GameNormal, StartDisplace, false, 40}, {StyleSquares, GameNormal, StartPerimeter, false, 40},
+        {StyleSquares, GameCross, StartBlank, true, 40},  {StyleSquares, GameCross, StartPerimeter, true, 40},
+          {StyleSquares, GameCross, StartNone, false, 40}, {StyleSquares, GameNormal, StartNone, true, 40},
         // The board's own neighbourhood decides, whatever optStyle names.
-        {1, 0, 2, true, 72},  {2, 0, 2, true, 72},
+        {StyleHexagons, GameNormal, StartBlank, true, 72},  {StyleHexagonal, GameNormal, StartBlank, true, 72},
     };
     const LevelSize nine{9, 9, 10};
     for (const Case& c : cases) {
@@ -38,7 +40,7 @@ TEST_F(SquareTest, MineLimitByRules)
 
 TEST_F(SquareTest, ClampMines)
 {
-    optStart = 1;
+    optStart = StartDisplace;
     struct Case {
         int mines, after;
         bool ok;
@@ -244,10 +246,10 @@ TEST_F(SquareTest, WrapOnlyInNormalGamesWithoutPerimeter)
 {
     optWraparound = true;
     EXPECT_TRUE(board->IsWrapping());
-    optStart = 3;
+    optStart = StartPerimeter;
     EXPECT_FALSE(board->IsWrapping());
-    optStart = 1;
-    optGame = 1;
+    optStart = StartDisplace;
+    optGame = GameCross;
     EXPECT_FALSE(board->IsWrapping());
 }
 
@@ -328,11 +330,11 @@ TEST_F(SquareTest, FitsLimits)
 
 TEST_F(SquareTest, GetStateFollowsStartAndEnd)
 {
-    EXPECT_EQ(board->GetState(), 0);
+    EXPECT_EQ(board->GetState(), GameNotStarted);
     board->started = true;
-    EXPECT_EQ(board->GetState(), 1);
-    board->endState = 2;
-    EXPECT_EQ(board->GetState(), 2);
+    EXPECT_EQ(board->GetState(), GameRunning);
+    board->endState = EndLost;
+    EXPECT_EQ(board->GetState(), GameOver);
 }
 
 }  // namespace

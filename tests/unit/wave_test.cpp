@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random.h"
-#include "engine/wave.h"
+#include "window/wave.h"
 #include "wave_writer.h"
 
 namespace {

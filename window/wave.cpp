@@ -1,4 +1,4 @@
-#include "engine/wave.h"
+#include "window/wave.h"
 
 #include <cerrno>
 #include <cmath>
