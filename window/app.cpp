@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -109,12 +110,23 @@ int Clamp(const Setting& s, long value, const wxRect& screen)
     return s.def;
 }
 
+// Why the settings file that is there could not be read; empty when it could
+// (or is not there). Such a file is left as it is.
+std::string settingsUnreadable;
+
 // The configuration store: a file in the user's configuration directory.
 wxFileConfig* OpenConfig()
 {
-    const wxString path = wxString::FromUTF8(ConfigFilePath());
-    MakeDirectories(wxFileName(path).GetPath().ToStdString(wxConvUTF8));
-    return new wxFileConfig("Zandrel", "Vostrel", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    const std::string file = ConfigFilePath();
+    MakeDirectories(DirectoryPart(file));
+    settingsUnreadable.clear();
+    if (std::FILE* probe = std::fopen(file.c_str(), "r"))
+        std::fclose(probe);
+    else if (errno != ENOENT && errno != ENOTDIR)
+        settingsUnreadable = std::strerror(errno);
+    // The game tells of an unreadable file in its own words.
+    wxLogNull quiet;
+    return new wxFileConfig("Zandrel", "Vostrel", wxString::FromUTF8(file), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 }
 
 // The store in use, opened if there is none yet.
@@ -132,8 +144,12 @@ wxFileConfig& TheConfig()
 // game's words and never leaves the old file half written.
 void WriteConfigFile(wxFileConfig& config)
 {
+    // Saved to memory even when the file is left alone: the store then has
+    // nothing left to write of its own accord.
     wxMemoryOutputStream out;
     config.Save(out, wxConvUTF8);
+    if (!settingsUnreadable.empty())
+        return;
     std::string text(out.GetLength(), '\0');
     out.CopyTo(&text[0], text.size());
     const std::string path = ConfigFilePath();
@@ -184,9 +200,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text)
 Board* MakeBoard(int style)
 {
     switch (style) {
-    case 1:
+    case StyleHexagons:
         return new HexagonBoard;
-    case 2:
+    case StyleHexagonal:
         return new HexagonalBoard;
     default:
         return new SquareBoard("Squares", "sqr");
@@ -286,9 +302,9 @@ bool GameApp::OnInit()
     MainFrame* frame = new MainFrame;
     SetTopWindow(frame);
 
-    squaresBoard = MakeBoard(0);
-    hexagonsBoard = MakeBoard(1);
-    hexagonalBoard = MakeBoard(2);
+    squaresBoard = MakeBoard(StyleSquares);
+    hexagonsBoard = MakeBoard(StyleHexagons);
+    hexagonalBoard = MakeBoard(StyleHexagonal);
 
     // Never the toolkit's default store: on this platform it shares its
     // path with the data directory.
@@ -319,6 +335,10 @@ bool GameApp::OnInit()
     currentBoard->NewGame(LevelNewGame);
     frame->Show();
     savePending = true;
+    if (!settingsUnreadable.empty())
+        ShowMessage("Settings", StrFormat("The settings file %s could not be read: %s.\nIt was left as it is, and "
+                                          "the settings of this session will not be saved.",
+                                          ConfigFilePath().c_str(), settingsUnreadable.c_str()));
     if (!recordsWritable)
         ShowMessage("Records", StrFormat("Records cannot be saved in %s: %s.\nThe records of this session will not be "
                                          "saved; the old records files are kept.",

@@ -437,6 +437,60 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
     EXPECT_EQ(FileNames(dir), std::vector<std::string>{"Zandrel.conf"});
 }
 
+TEST(StartUp, ASettingsFileThatCannotBeReadIsToldOfAndLeftAlone)
+{
+    const std::string path = ConfigFilePath();
+    const struct {
+        const char* name;
+        bool loop;  // a link to itself; otherwise a file of mode 000
+    } cases[] = {
+        {"a link that goes round", true},
+        {"a file that may not be read", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root reads files of any mode.
+        if (!c.loop && geteuid() == 0)
+            continue;
+        ForgetStoredSettings();
+        { GameRunner first; }
+        if (c.loop) {
+            unlink(path.c_str());
+            ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
+        } else {
+            ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        }
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        wxString caption, message;
+        std::unique_ptr<GameRunner> game;
+        {
+            LogCounter logs;
+            wxTEST_DIALOG(game = std::make_unique<GameRunner>(), AnswerMessage(wxID_OK, &caption, &message));
+            EXPECT_TRUE(logs.logged.empty()) << logs.logged.front();
+        }
+        ASSERT_TRUE(game->started);
+        EXPECT_EQ(caption, "Settings");
+        EXPECT_TRUE(message.StartsWith("The settings file " + wxString::FromUTF8(path) + " could not be read: "))
+            << message;
+        EXPECT_TRUE(message.EndsWith("It was left as it is, and the settings of this session will not be saved."))
+            << message;
+        optStyle = StyleHexagonal;
+        {
+            MessageCollector messages(game->frame);
+            game.reset();
+            EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
+        }
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+        unlink(path.c_str());
+    }
+    ForgetStoredSettings();
+}
+
 TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
 {
     const std::string data = UserDataDir();
