@@ -1,5 +1,8 @@
 // What the main frame's menu items, tools, keys and window events do.
+#include <algorithm>
+
 #include <wx/aboutdlg.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -242,6 +245,12 @@ void MainFrame::FollowDisplay()
     else
         board->NewGame(LevelNewGame);
     UpdateMenus();
+    // A window left where the smaller screen cuts it off is moved onto it.
+    const wxRect area = wxDisplay(this).GetClientArea();
+    const wxRect shown = GetRect();
+    if (!area.Contains(shown))
+        Move(std::max(area.x, std::min(shown.x, area.GetRight() + 1 - shown.width)),
+             std::max(area.y, std::min(shown.y, area.GetBottom() + 1 - shown.height)));
 }
 
 void MainFrame::OnHelpLevel(wxCommandEvent& event)

@@ -354,25 +354,42 @@ TEST_F(FrameCommandsTest, CellSizes)
 // smaller tiles, and new random sizes keep the centred window on the screen.
 TEST_F(FrameCommandsTest, TheWindowFitsAScreenThatGotSmaller)
 {
-    optCentre = wxBOTH;
-    Send(LevelExpert);
-    Send(CmdLarge);
-    ASSERT_EQ(currentBoard->tileSizeIndex, 2);
+    const struct {
+        const char* name;
+        int centre;
+    } cases[] = {
+        {"centred", wxBOTH},
+        {"left where it was put", 0},
+    };
     const wxRect screen(0, 0, 640, 480);
-    {
-        SmallerScreen small(screen.width, screen.height);
-        ASSERT_TRUE(small.Done());
-        EXPECT_TRUE(WaitFor([&] { return screen.Contains(frame->GetRect()); })) << frame->GetRect().height;
-        EXPECT_EQ(currentBoard->levelId, LevelExpert);
-        EXPECT_LT(currentBoard->tileSizeIndex, 2);
-        EXPECT_TRUE(menuBar->IsChecked(CmdSmall + currentBoard->tileSizeIndex));
-        for (int draw = 0; draw < 5; draw++) {
-            Send(LevelRandomFirst);
-            EXPECT_TRUE(screen.Contains(frame->GetRect())) << draw << ": " << frame->GetRect().height;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        optCentre = c.centre;
+        Send(LevelExpert);
+        Send(CmdLarge);
+        ASSERT_EQ(currentBoard->tileSizeIndex, 2);
+        frame->Move(screen.width - 100, screen.height - 100);
+        PumpEvents(50);
+        {
+            SmallerScreen small(screen.width, screen.height);
+            ASSERT_TRUE(small.Done());
+            EXPECT_TRUE(WaitFor([&] { return screen.Contains(frame->GetRect()); })) << frame->GetRect().height;
+            EXPECT_EQ(currentBoard->levelId, LevelExpert);
+            EXPECT_LT(currentBoard->tileSizeIndex, 2);
+            EXPECT_TRUE(menuBar->IsChecked(CmdSmall + currentBoard->tileSizeIndex));
+            // New sizes fit too; only a centred window is moved to show them whole.
+            for (int draw = 0; draw < 5; draw++) {
+                Send(LevelRandomFirst);
+                const wxRect shown = frame->GetRect();
+                if (c.centre)
+                    EXPECT_TRUE(screen.Contains(shown)) << draw << ": " << shown.height;
+                EXPECT_LE(shown.width, screen.width) << draw;
+                EXPECT_LE(shown.height, screen.height) << draw;
+            }
         }
+        // Back at the old size, larger boards are allowed again.
+        EXPECT_TRUE(WaitFor([] { return maxBoardHeight > 480; }));
     }
-    // Back at the old size, larger boards are allowed again.
-    EXPECT_TRUE(WaitFor([] { return maxBoardHeight > 480; }));
 }
 
 TEST_F(FrameCommandsTest, CentringMovesTheFrameOnlyWhenSwitchedOn)
