@@ -313,10 +313,15 @@ bool GameApp::OnInit()
     delete wxConfigBase::Set(config);
     ReadSettings(*config);
 
-    // Each board is current while it loads.
+    // Each board is current while it loads. The one message about an
+    // unusable records directory stands for its records files' own.
+    void (*const showMessage)(const std::string&, const std::string&) = showMessageHook;
+    if (!recordsWritable)
+        showMessageHook = [](const std::string&, const std::string&) {};
     squaresBoard->LoadSettings(*config);
     hexagonsBoard->LoadSettings(*config);
     hexagonalBoard->LoadSettings(*config);
+    showMessageHook = showMessage;
     if (optSound)
         LoadSounds();
 

@@ -498,24 +498,25 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
     const struct {
         const char* name;
         std::string blocked;  // a file where a directory should be
-        bool readOnly;
+        mode_t mode;          // otherwise the directory's mode
     } cases[] = {
-        {"a file in its place", data, false},
-        {"a file in its parent's place", parent, false},
-        {"a read-only directory", "", true},
+        {"a file in its place", data, 0},
+        {"a file in its parent's place", parent, 0},
+        {"a read-only directory", "", 0500},
+        {"a directory that cannot be entered", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ForgetStoredSettings();
         std::string kept;
-        if (c.readOnly) {
+        if (c.blocked.empty()) {
             // Root writes in read-only directories all the same.
             if (geteuid() == 0)
                 continue;
             { GameRunner first; }
             kept = FileText(data + "/kelbsqr.tym");
             ASSERT_FALSE(kept.empty());
-            chmod(data.c_str(), 0500);
+            chmod(data.c_str(), c.mode);
         } else {
             wxFileName::Rmdir(wxString::FromUTF8(c.blocked), wxPATH_RMDIR_RECURSIVE);
             std::ofstream(c.blocked) << "not a directory";
@@ -533,9 +534,9 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
             game.reset();
             EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
         }
-        if (c.readOnly) {
-            EXPECT_EQ(FileText(data + "/kelbsqr.tym"), kept);
+        if (c.blocked.empty()) {
             chmod(data.c_str(), 0700);
+            EXPECT_EQ(FileText(data + "/kelbsqr.tym"), kept);
         } else {
             EXPECT_EQ(FileText(c.blocked), "not a directory");
             unlink(c.blocked.c_str());
