@@ -2,6 +2,11 @@
 //
 //   zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross] [--count N] [--seed S]
 //   zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S]
+//   zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N] [--seed S]
+//
+// sweep generates layouts of one size at every density from one mine in
+// ten cells up to the most the rules allow, in steps of one cell in twenty,
+// one line per mine count (--count defaults to 10 there).
 //
 // STYLE is squares, hexagons or hexagonal. Both runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
@@ -34,6 +39,8 @@ int Usage()
                  "usage: zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross]"
                  " [--count N] [--seed S] [--repeat R]\n"
                  "       zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S] [--repeat R]\n"
+                 "       zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N]"
+                 " [--seed S] [--repeat R]\n"
                  "STYLE is squares, hexagons or hexagonal\n");
     return 2;
 }
@@ -115,20 +122,48 @@ std::vector<double> Hints(Board& board, int count)
     return us;
 }
 
+// Times of a seeded run, repeated, each item keeping its shortest time;
+// empty (after a message) when the run could not be made.
+std::vector<double> Measure(Board& board, bool generate, int count, int repeat, unsigned seed)
+{
+    std::vector<double> best;
+    for (int r = 0; r < repeat; r++) {
+        SeedRand(seed);
+        const std::vector<double> times = generate ? Generate(board, count) : Hints(board, count);
+        if (times.empty()) {
+            std::fprintf(stderr, generate ? "the mines do not fit\n" : "no move to measure\n");
+            return {};
+        }
+        if (r == 0) {
+            best = times;
+        } else if (times.size() != best.size()) {
+            std::fprintf(stderr, "the runs did not play alike\n");
+            return {};
+        } else {
+            for (size_t i = 0; i < best.size(); i++)
+                best[i] = std::min(best[i], times[i]);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 6)
+    if (argc < 5)
         return Usage();
     const std::string mode = argv[1];
     const std::string style = argv[2];
-    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = std::atoi(argv[5]);
-    int count = 100, repeat = 3;
+    const bool sweep = mode == "sweep";
+    if (!sweep && argc < 6)
+        return Usage();
+    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = sweep ? 0 : std::atoi(argv[5]);
+    int count = sweep ? 10 : 100, repeat = 3;
     unsigned seed = 1;
     std::string start = "blank";
     bool cross = false;
-    for (int i = 6; i < argc; i++) {
+    for (int i = sweep ? 5 : 6; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--cross")
             cross = true;
@@ -143,8 +178,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if ((mode != "generate" && mode != "hints") || (start != "blank" && start != "perimeter") || count < 1 ||
-        repeat < 1 || (mode == "hints" && cross))
+    if ((mode != "generate" && mode != "hints" && !sweep) || (start != "blank" && start != "perimeter") ||
+        count < 1 || repeat < 1 || (mode == "hints" && cross))
         return Usage();
 
     ResetSettings();
@@ -161,31 +196,32 @@ int main(int argc, char** argv)
         return 2;
     }
     currentBoard = board.get();
-    board->customSize = {width, height, mines};
+    board->customSize = {width, height, sweep ? 1 : mines};
     board->SelectLevel(LevelCustom, true);
     board->SetTileSize(0);
-    if (board->currentSize != board->customSize)
-        std::printf("size brought into the limits: %d x %d, %d mines\n", board->currentSize.width,
-                    board->currentSize.height, board->currentSize.mines);
+    const LevelSize size = board->currentSize;
+    if (size.width != width || size.height != height || (!sweep && size.mines != mines))
+        std::printf("size brought into the limits: %d x %d, %d mines\n", size.width, size.height, size.mines);
 
-    std::vector<double> best;
-    for (int r = 0; r < repeat; r++) {
-        SeedRand(seed);
-        const std::vector<double> times = mode == "generate" ? Generate(*board, count) : Hints(*board, count);
-        if (times.empty()) {
-            std::fprintf(stderr, mode == "generate" ? "the mines do not fit\n" : "no move to measure\n");
-            return 1;
-        }
-        if (r == 0) {
-            best = times;
-        } else if (times.size() != best.size()) {
-            std::fprintf(stderr, "the runs did not play alike\n");
-            return 1;
-        } else {
-            for (size_t i = 0; i < best.size(); i++)
-                best[i] = std::min(best[i], times[i]);
+    if (sweep) {
+        const int cells = board->CellCount(size);
+        const int limit = board->MineLimit(size, optGame, optStart);
+        for (int twentieths = 2;; twentieths++) {
+            const int m = std::min(cells * twentieths / 20, limit);
+            board->currentSize.mines = m;
+            const std::vector<double> best = Measure(*board, true, count, repeat, seed);
+            if (best.empty())
+                return 1;
+            std::printf("mines %d density %.3f median_ms %.3f p90_ms %.3f layouts %d\n", m,
+                        static_cast<double>(m) / cells, Percentile(best, 0.5), Percentile(best, 0.9), count);
+            std::fflush(stdout);
+            if (m == limit)
+                return 0;
         }
     }
+    const std::vector<double> best = Measure(*board, mode == "generate", count, repeat, seed);
+    if (best.empty())
+        return 1;
     if (mode == "generate")
         std::printf("median_ms %.3f p90_ms %.3f layouts %d\n", Percentile(best, 0.5), Percentile(best, 0.9), count);
     else

@@ -174,6 +174,7 @@ public:
     int32_t hintCount = 0;
     int32_t hintMines = 0;
     int32_t solverMines = 0;
+    int32_t regionScanStart = 0;  // where the whole-board perturbation's next scan begins
 
 private:
     // The opening, marking and chording rules call one another deeply (a
