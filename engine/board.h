@@ -80,6 +80,8 @@ public:
     // Places the level's mines among the candidate cells; 0 when there are
     // fewer candidates than mines (nothing is placed then).
     int GenerateLayout(int* candidates, int n);
+    // The next left click places a layout that logic must be able to finish.
+    bool MakesSolvableLayout() const;
 
     // --- Game start and end ---
     void NewGame(int arg);

@@ -5,6 +5,20 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 
+namespace {
+// The Cross game, and the Blank and Perimeter starts with Logical, ask for
+// a layout that logic can finish from the start.
+bool MustSolve()
+{
+    return optGame == 1 || (optLogical && (optStart == 2 || optStart == 3));
+}
+}
+
+bool Board::MakesSolvableLayout() const
+{
+    return !started && !sameGame && MustSolve();
+}
+
 int Board::GenerateLayout(int* candidates, int n)
 {
     const int mines = currentSize.mines;
@@ -26,8 +40,7 @@ int Board::GenerateLayout(int* candidates, int n)
             AddMineCount(cell, 1);
             std::swap(candidates[i], candidates[r]);
         }
-        const bool mustSolve = optGame == 1 || (optLogical && (optStart == 2 || optStart == 3));
-        if (!mustSolve || SolveLayout(candidates, n))
+        if (!MustSolve() || SolveLayout(candidates, n))
             return 1;
     }
 }

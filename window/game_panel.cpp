@@ -1,6 +1,7 @@
 #include "window/game_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -10,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "engine/board.h"
 #include "engine/settings.h"
@@ -455,6 +457,10 @@ void GamePanel::OnMouseDown(wxMouseEvent& event)
     heldButton = button;
     int result;
     if (button == 1) {
+        // A large, dense layout that logic must finish can take a moment.
+        std::optional<wxBusyCursor> busy;
+        if (board->MakesSolvableLayout())
+            busy.emplace();
         result = board->LeftClick(heldCell);
         leftUsefulCount += result;
     } else {
