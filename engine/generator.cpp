@@ -12,9 +12,10 @@ namespace {
 // The candidates outside a stuck set, in the order the set form takes them:
 // undecided cells next to a decided one first (class 1), then the other
 // undecided cells (class 2), then decided cells (class 3), each class by a
-// random key and ties by place in the candidate array. Records are sorted
-// by key only as far as they are read, and a cell's class is looked at only
-// when its turn comes: the walk mostly stops after a few.
+// random key and ties by place in the candidate array. The records are
+// sorted a band of keys at a time, as far as they are read, and a cell's
+// class is looked at only when its turn comes: the walk mostly stops after
+// a few.
 class OutsideCandidates {
 public:
     OutsideCandidates(Board& board, const int* candidates, int n) : b(board), c(candidates) { records.reserve(n); }
@@ -22,14 +23,14 @@ public:
     void Add(int index) { records.push_back(static_cast<uint64_t>(Rand()) << 32 | static_cast<uint32_t>(index)); }
     Cell* Next()
     {
-        while (read < records.size()) {
-            if (read == sorted) {
-                const size_t end = std::min(records.size(), sorted + chunk);
-                std::partial_sort(records.begin() + sorted, records.begin() + end, records.end());
-                sorted = end;
-                chunk *= 2;
+        for (;;) {
+            if (read == band.size()) {
+                if (bandEnd > RAND_LIMIT)
+                    break;
+                NextBand();
+                continue;
             }
-            Cell* cell = At(records[read++]);
+            Cell* cell = &b.cells[c[static_cast<uint32_t>(band[read++])]];
             if (cell->state != CellClosed)
                 decided.push_back(cell);
             else if (HasOpenOrMarkedNeighbour(cell))
@@ -45,7 +46,21 @@ public:
     }
 
 private:
-    Cell* At(uint64_t record) const { return &b.cells[c[static_cast<uint32_t>(record)]]; }
+    // The records whose keys come next, sorted: some 32 at first, twice as
+    // many each time after.
+    void NextBand()
+    {
+        const int64_t width = std::max<int64_t>(1, (int64_t{RAND_LIMIT} + 1) * 32 / std::max<size_t>(records.size(), 1));
+        const int64_t start = bandEnd;
+        bandEnd = std::min<int64_t>(start + (width << bands++), int64_t{RAND_LIMIT} + 1);
+        const uint64_t lo = static_cast<uint64_t>(start) << 32, hi = static_cast<uint64_t>(bandEnd) << 32;
+        band.clear();
+        for (uint64_t r : records)
+            if (r >= lo && r < hi)
+                band.push_back(r);
+        std::sort(band.begin(), band.end());
+        read = 0;
+    }
     static bool HasOpenOrMarkedNeighbour(const Cell* cell)
     {
         for (Cell* const* p = cell->neighbours + 1; *p; p++)
@@ -56,15 +71,19 @@ private:
     Board& b;
     const int* c;
     std::vector<uint64_t> records;  // key << 32 | place in the candidate array
-    size_t read = 0, sorted = 0, chunk = 16;
+    std::vector<uint64_t> band;     // the records of the band in hand, sorted
+    size_t read = 0;                // of the band
+    int64_t bandEnd = 0;            // keys below it have been banded
+    int bands = 0;
     std::vector<Cell*> undecided, decided;  // classes 2 and 3 met so far, in order
     size_t taken = 0;                       // of those, handed out
 };
 
-bool HasClosedNeighbour(const Cell* c)
+// With skip, neighbours it flags (by cell index) do not count.
+bool HasClosedNeighbour(const Cell* c, const Cell* first = nullptr, const std::vector<char>* skip = nullptr)
 {
     for (Cell* const* p = c->neighbours + 1; *p; p++)
-        if ((*p)->state == CellClosed)
+        if ((*p)->state == CellClosed && !(skip && (*skip)[*p - first]))
             return true;
     return false;
 }
@@ -170,74 +189,89 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
         if (n == 0)
             return nullptr;
         std::vector<unsigned char> seen(cellCount, 1);
-        auto at = [this](const Cell* c) { return c - cells.data(); };
         for (int i = 0; i < n; i++)
             seen[candidates[i]] = 0;
-        // A dense board has many: each stuck point takes the next ten in
-        // turn, so every region gets its change.
+        // Regions with a free cell, ten at a time. A dense board has many:
+        // each stuck point goes on where the last one stopped, so each gets
+        // its turn. A region of mines alone is passed over (only the count
+        // of all mines at the end tells it, and the Cross game never does);
+        // its border mines are kept for the last resort below.
         std::vector<Region> regions;
+        std::vector<Cell*> walledMines;
         int next = regionScanStart;
         for (int k = 0; k < n && regions.size() < 10; k++) {
             const int i = (regionScanStart + k) % n;
             Cell* start = &cells[candidates[i]];
-            if (start->state != CellClosed || seen[candidates[i]])
+            if (seen[candidates[i]] || start->state != CellClosed)
                 continue;
             seen[candidates[i]] = 1;
-            next = (i + 1) % n;
-            regions.emplace_back();
-            Region& region = regions.back();
+            Region region;
             for (Cell* c = start; c; c = queue.Pop()) {
                 if (!c->mine)
                     region.safe.push_back(c);
                 for (Cell** p = c->neighbours + 1; *p; p++) {
                     Cell* nb = *p;
-                    if (seen[at(nb)])
+                    if (seen[nb - cells.data()])
                         continue;
-                    seen[at(nb)] = 1;
+                    seen[nb - cells.data()] = 1;
                     if (nb->state == CellMarked)
                         region.borderMines.push_back(nb);
                     else if (nb->state == CellClosed)
                         queue.Push(nb);
                 }
             }
+            if (region.safe.empty()) {
+                walledMines.insert(walledMines.end(), region.borderMines.begin(), region.borderMines.end());
+            } else {
+                regions.push_back(std::move(region));
+                next = (i + 1) % n;
+            }
         }
         regionScanStart = regions.size() == 10 ? next : 0;
-        const size_t beforeTenth = regions.size() < 10 ? regions.size() : 9;
-        bool anySafe = false;
-        for (size_t r = 0; r < beforeTenth; r++)
-            anySafe |= !regions[r].safe.empty();
-        if (anySafe) {
-            for (const Region& region : regions) {
-                // A region without a mine on its border has nothing to swap.
-                if (region.safe.empty() || region.borderMines.empty())
-                    continue;
-                Cell* in = region.safe[Rand() % static_cast<int>(region.safe.size())];
-                Cell* out = region.borderMines[Rand() % static_cast<int>(region.borderMines.size())];
-                list.push_back({in->x, in->y, 1});
-                list.push_back({out->x, out->y, -1});
-            }
-        } else {
-            std::vector<Cell*> safe, mines;
+        for (const Region& region : regions) {
+            // A region without a mine on its border has nothing to swap.
+            if (region.borderMines.empty())
+                continue;
+            Cell* in = region.safe[Rand() % static_cast<int>(region.safe.size())];
+            Cell* out = region.borderMines[Rand() % static_cast<int>(region.borderMines.size())];
+            list.push_back({in->x, in->y, 1});
+            list.push_back({out->x, out->y, -1});
+        }
+        if (list.empty()) {
+            // One change for the whole board. On a dense board no free cell
+            // may be clear of mines around it: an undecided one takes the
+            // mine then, or, when none is left (the Cross game's far corner
+            // walled in), a decided one.
+            std::vector<Cell*> safe;
             for (int i = 0; i < n; i++)
                 if (cells[candidates[i]].mineCount == 0)
                     safe.push_back(&cells[candidates[i]]);
-            // On a dense board every free cell may have a mine around it:
-            // any undecided one takes the mine then.
-            if (safe.empty())
-                for (int i = 0; i < n; i++)
-                    if (!cells[candidates[i]].mine && cells[candidates[i]].state == CellClosed)
-                        safe.push_back(&cells[candidates[i]]);
-            for (size_t r = 0; r < beforeTenth; r++)
-                mines.insert(mines.end(), regions[r].borderMines.begin(), regions[r].borderMines.end());
-            if (mines.empty()) {
-                if (regions.size() == 10)
-                    mines = regions[9].borderMines;
+            for (int pass = 0; pass < 2 && safe.empty(); pass++)
+                for (int i = 0; i < n; i++) {
+                    Cell* c = &cells[candidates[i]];
+                    if (!c->mine && (pass == 1 || c->state == CellClosed))
+                        safe.push_back(c);
+                }
+            // The mine to take: first one walling in the closed cells kept
+            // free (the Cross game's far corner), then one around a region
+            // of mines alone, then any next to a closed cell.
+            std::vector<Cell*> mines;
+            std::vector<char> isCandidate(cellCount, 0);
+            for (int i = 0; i < n; i++)
+                isCandidate[candidates[i]] = 1;
+            for (int i = 0; i < n; i++) {
+                Cell* c = &cells[candidates[i]];
+                if (c->mine && HasClosedNeighbour(c, cells.data(), &isCandidate))
+                    mines.push_back(c);
+            }
+            if (mines.empty())
+                mines = walledMines;
+            if (mines.empty())
                 for (int i = 0; i < n; i++) {
                     Cell* c = &cells[candidates[i]];
                     if (c->mine && HasClosedNeighbour(c))
                         mines.push_back(c);
                 }
-            }
             if (safe.empty() || mines.empty())
                 return nullptr;
             Cell* in = safe[Rand() % static_cast<int>(safe.size())];
@@ -245,8 +279,6 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             list.push_back({in->x, in->y, 1});
             list.push_back({out->x, out->y, -1});
         }
-        if (list.empty())
-            return nullptr;
     }
     for (const PerturbChange& ch : list) {
         Cell* c = GridAt(ch.x, ch.y);
