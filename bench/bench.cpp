@@ -3,6 +3,11 @@
 //   zandrel-bench generate STYLE WIDTH HEIGHT MINES [--start blank|perimeter] [--cross] [--count N] [--seed S]
 //   zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S]
 //   zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]
+//   zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N] [--seed S]
+//
+// sweep generates layouts of one size at every density from one mine in
+// ten cells up to the most the rules allow, in steps of one cell in twenty,
+// one line per mine count (--count defaults to 10 there).
 //
 // STYLE is squares, hexagons or hexagonal. The runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
@@ -11,11 +16,11 @@
 // sound of every cell, through the audio device SDL_AUDIODRIVER names.
 #include <algorithm>
 #include <chrono>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/board.h"
@@ -41,6 +46,8 @@ int Usage()
                  "       zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S] [--repeat R]\n"
                  "       zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]"
                  " [--repeat R]\n"
+                 "       zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N]"
+                 " [--seed S] [--repeat R]\n"
                  "STYLE is squares, hexagons or hexagonal\n");
     return 2;
 }
@@ -161,20 +168,50 @@ std::vector<double> Flood(Board& board, int count, int* opened)
     return ms;
 }
 
+// Times of a seeded run, repeated, each item keeping its shortest time;
+// empty (after a message) when the run could not be made.
+std::vector<double> Measure(Board& board, const std::string& mode, int count, int repeat, unsigned seed, int* opened)
+{
+    std::vector<double> best;
+    for (int r = 0; r < repeat; r++) {
+        SeedRand(seed);
+        const std::vector<double> times = mode == "hints"   ? Hints(board, count)
+                                          : mode == "flood" ? Flood(board, count, opened)
+                                                            : Generate(board, count);
+        if (times.empty()) {
+            std::fprintf(stderr, mode == "hints" || mode == "flood" ? "no move to measure\n" : "the mines do not fit\n");
+            return {};
+        }
+        if (r == 0) {
+            best = times;
+        } else if (times.size() != best.size()) {
+            std::fprintf(stderr, "the runs did not play alike\n");
+            return {};
+        } else {
+            for (size_t i = 0; i < best.size(); i++)
+                best[i] = std::min(best[i], times[i]);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 6)
+    if (argc < 5)
         return Usage();
     const std::string mode = argv[1];
     const std::string style = argv[2];
-    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = std::atoi(argv[5]);
-    int count = 100, repeat = 3;
+    const bool sweep = mode == "sweep";
+    if (!sweep && argc < 6)
+        return Usage();
+    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = sweep ? 0 : std::atoi(argv[5]);
+    int count = sweep ? 10 : 100, repeat = 3;
     unsigned seed = 1;
     std::string start = "blank", sound;
     bool cross = false;
-    for (int i = 6; i < argc; i++) {
+    for (int i = sweep ? 5 : 6; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--cross")
             cross = true;
@@ -184,15 +221,16 @@ int main(int argc, char** argv)
             count = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc)
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--sound" && i + 1 < argc)
-            sound = argv[++i];
         else if (a == "--repeat" && i + 1 < argc)
             repeat = std::atoi(argv[++i]);
+        else if (a == "--sound" && i + 1 < argc)
+            sound = argv[++i];
         else
             return Usage();
     }
-    if ((mode != "generate" && mode != "hints" && mode != "flood") || (start != "blank" && start != "perimeter") ||
-        count < 1 || repeat < 1 || (mode != "generate" && cross) || (mode != "flood" && !sound.empty()))
+    if ((mode != "generate" && mode != "hints" && mode != "flood" && !sweep) ||
+        (start != "blank" && start != "perimeter") || count < 1 || repeat < 1 ||
+        ((mode == "hints" || mode == "flood") && cross) || (mode != "flood" && !sound.empty()))
         return Usage();
 
     ResetSettings();
@@ -209,39 +247,38 @@ int main(int argc, char** argv)
         return 2;
     }
     currentBoard = board.get();
-    board->customSize = {width, height, mines};
+    board->customSize = {width, height, sweep ? 1 : mines};
     board->SelectLevel(LevelCustom, true);
     board->SetTileSize(0);
-    if (board->currentSize != board->customSize)
-        std::printf("size brought into the limits: %d x %d, %d mines\n", board->currentSize.width,
-                    board->currentSize.height, board->currentSize.mines);
+    const LevelSize size = board->currentSize;
+    if (size.width != width || size.height != height || (!sweep && size.mines != mines))
+        std::printf("size brought into the limits: %d x %d, %d mines\n", size.width, size.height, size.mines);
 
     if (!sound.empty() && !LoadOpenSound(sound)) {
         std::fprintf(stderr, "the sound cannot be used: %s\n", sound.c_str());
         return 1;
     }
 
-    std::vector<double> best;
     int opened = 0;
-    for (int r = 0; r < repeat; r++) {
-        SeedRand(seed);
-        const std::vector<double> times = mode == "generate" ? Generate(*board, count)
-                                          : mode == "hints"  ? Hints(*board, count)
-                                                             : Flood(*board, count, &opened);
-        if (times.empty()) {
-            std::fprintf(stderr, mode == "generate" ? "the mines do not fit\n" : "no move to measure\n");
-            return 1;
-        }
-        if (r == 0) {
-            best = times;
-        } else if (times.size() != best.size()) {
-            std::fprintf(stderr, "the runs did not play alike\n");
-            return 1;
-        } else {
-            for (size_t i = 0; i < best.size(); i++)
-                best[i] = std::min(best[i], times[i]);
+    if (sweep) {
+        const int cells = board->CellCount(size);
+        const int limit = board->MineLimit(size, optGame, optStart);
+        for (int twentieths = 2;; twentieths++) {
+            const int m = std::min(cells * twentieths / 20, limit);
+            board->currentSize.mines = m;
+            const std::vector<double> best = Measure(*board, "generate", count, repeat, seed, &opened);
+            if (best.empty())
+                return 1;
+            std::printf("mines %d density %.3f median_ms %.3f p90_ms %.3f layouts %d\n", m,
+                        static_cast<double>(m) / cells, Percentile(best, 0.5), Percentile(best, 0.9), count);
+            std::fflush(stdout);
+            if (m == limit)
+                return 0;
         }
     }
+    const std::vector<double> best = Measure(*board, mode, count, repeat, seed, &opened);
+    if (best.empty())
+        return 1;
     if (mode == "generate")
         std::printf("median_ms %.3f p90_ms %.3f layouts %d\n", Percentile(best, 0.5), Percentile(best, 0.9), count);
     else if (mode == "flood")
@@ -249,6 +286,5 @@ int main(int argc, char** argv)
     else
         std::printf("median_us %.1f max_us %.1f moves %zu\n", Percentile(best, 0.5),
                     *std::max_element(best.begin(), best.end()), best.size());
-    DeleteSounds();
     return 0;
 }

@@ -92,6 +92,8 @@ public:
     // Places the level's mines among the candidate cells; 0 when there are
     // fewer candidates than mines (nothing is placed then).
     int GenerateLayout(int* candidates, int n);
+    // The next left click places a layout that logic must be able to finish.
+    bool MakesSolvableLayout() const;
 
     // --- Game start and end ---
     void NewGame(int arg);
@@ -187,6 +189,7 @@ public:
     int32_t hintCount = 0;
     int32_t hintMines = 0;
     int32_t solverMines = 0;
+    int32_t regionScanStart = 0;  // where the whole-board perturbation's next scan begins
 
 private:
     // The opening, marking and chording rules call one another deeply (a

@@ -9,66 +9,81 @@
 #include "engine/tree234.h"
 
 namespace {
-// A candidate outside the stuck set, with its class (1 undecided next to a
-// decided cell, 2 other undecided, 3 decided) and a random sort key.
-struct PerturbCandidate {
-    int32_t x;
-    int32_t y;
-    int32_t cls;
-    int32_t key;
-    int32_t order;  // place in the candidate array: equal records keep it
-};
-
-int ComparePerturbCandidates(const void* av, const void* bv)
-{
-    const PerturbCandidate* a = static_cast<const PerturbCandidate*>(av);
-    const PerturbCandidate* b = static_cast<const PerturbCandidate*>(bv);
-    if (a->cls != b->cls)
-        return a->cls - b->cls;
-    return a->key - b->key;
-}
-
-bool Before(const PerturbCandidate& a, const PerturbCandidate& b)
-{
-    const int c = ComparePerturbCandidates(&a, &b);
-    return c < 0 || (c == 0 && a.order < b.order);
-}
-
-// The records in sorted order, sorted only as far as they are read: the
-// walk over them mostly stops after a few.
-class SortedCandidates {
+// The candidates outside a stuck set, in the order the set form takes them:
+// undecided cells next to a decided one first (class 1), then the other
+// undecided cells (class 2), then decided cells (class 3), each class by a
+// random key and ties by place in the candidate array. The records are
+// sorted a band of keys at a time, as far as they are read, and a cell's
+// class is looked at only when its turn comes: the walk mostly stops after
+// a few.
+class OutsideCandidates {
 public:
-    explicit SortedCandidates(std::vector<PerturbCandidate>& records) : r(records) {}
-    const PerturbCandidate* Next()
+    OutsideCandidates(Board& board, const int* candidates, int n) : b(board), c(candidates) { records.reserve(n); }
+    // Called in candidate order: each record draws its key.
+    void Add(int index) { records.push_back(static_cast<uint64_t>(Rand()) << 32 | static_cast<uint32_t>(index)); }
+    Cell* Next()
     {
-        if (read == r.size())
-            return nullptr;
-        if (read == sorted) {
-            const size_t end = std::min(r.size(), sorted + chunk);
-            std::partial_sort(r.begin() + sorted, r.begin() + end, r.end(), Before);
-            sorted = end;
-            chunk *= 2;
+        for (;;) {
+            if (read == band.size()) {
+                if (bandEnd > RAND_LIMIT)
+                    break;
+                NextBand();
+                continue;
+            }
+            Cell* cell = &b.cells[c[static_cast<uint32_t>(band[read++])]];
+            if (cell->state != CellClosed)
+                decided.push_back(cell);
+            else if (HasOpenOrMarkedNeighbour(cell))
+                return cell;
+            else
+                undecided.push_back(cell);
         }
-        return &r[read++];
+        if (taken < undecided.size())
+            return undecided[taken++];
+        if (taken - undecided.size() < decided.size())
+            return decided[taken++ - undecided.size()];
+        return nullptr;
     }
 
 private:
-    std::vector<PerturbCandidate>& r;
-    size_t read = 0, sorted = 0, chunk = 16;
+    // The records whose keys come next, sorted: some 32 at first, twice as
+    // many each time after.
+    void NextBand()
+    {
+        const int64_t width = std::max<int64_t>(1, (int64_t{RAND_LIMIT} + 1) * 32 / std::max<size_t>(records.size(), 1));
+        const int64_t start = bandEnd;
+        bandEnd = std::min<int64_t>(start + (width << bands++), int64_t{RAND_LIMIT} + 1);
+        const uint64_t lo = static_cast<uint64_t>(start) << 32, hi = static_cast<uint64_t>(bandEnd) << 32;
+        band.clear();
+        for (uint64_t r : records)
+            if (r >= lo && r < hi)
+                band.push_back(r);
+        std::sort(band.begin(), band.end());
+        read = 0;
+    }
+    static bool HasOpenOrMarkedNeighbour(const Cell* cell)
+    {
+        for (Cell* const* p = cell->neighbours + 1; *p; p++)
+            if ((*p)->state != CellClosed)
+                return true;
+        return false;
+    }
+    Board& b;
+    const int* c;
+    std::vector<uint64_t> records;  // key << 32 | place in the candidate array
+    std::vector<uint64_t> band;     // the records of the band in hand, sorted
+    size_t read = 0;                // of the band
+    int64_t bandEnd = 0;            // keys below it have been banded
+    int bands = 0;
+    std::vector<Cell*> undecided, decided;  // classes 2 and 3 met so far, in order
+    size_t taken = 0;                       // of those, handed out
 };
 
-bool HasOpenOrMarkedNeighbour(const Cell* c)
+// With skip, neighbours it flags (by cell index) do not count.
+bool HasClosedNeighbour(const Cell* c, const Cell* first = nullptr, const std::vector<char>* skip = nullptr)
 {
     for (Cell* const* p = c->neighbours + 1; *p; p++)
-        if ((*p)->state != CellClosed)
-            return true;
-    return false;
-}
-
-bool HasClosedNeighbour(const Cell* c)
-{
-    for (Cell* const* p = c->neighbours + 1; *p; p++)
-        if ((*p)->state == CellClosed)
+        if ((*p)->state == CellClosed && !(skip && (*skip)[*p - first]))
             return true;
     return false;
 }
@@ -83,6 +98,7 @@ struct Region {
 bool Board::SolveLayout(int* candidates, int n)
 {
     for (;;) {
+        regionScanStart = 0;
         if (PerimeterStart()) {
             for (int i = 0; perimeter[i] >= 0; i++) {
                 Cell* c = &cells[perimeter[i]];
@@ -113,25 +129,20 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
 {
     std::vector<PerturbChange> list;
     if (mask) {
-        std::vector<PerturbCandidate> outside;
-        outside.reserve(n);
+        // The set's cells: 1 in the set, 2 in the set and a candidate.
+        std::vector<char> inSet(cellCount, 0);
+        for (int bit = 0; mask >> bit; bit++)
+            if (mask & (1u << bit))
+                inSet[GridAt(StepX(x, bit % 3), StepY(y, bit / 3)) - cells.data()] = 1;
+        OutsideCandidates outside(*this, candidates, n);
         for (int i = 0; i < n; i++) {
-            const Cell* c = &cells[candidates[i]];
-            const int dx = DiffX(c->x, x);
-            const int dy = DiffY(c->y, y);
-            if (dx >= 0 && dx <= 2 && dy >= 0 && dy <= 2 && (mask & (1u << (dy * 3 + dx))))
-                continue;
-            int cls = 3;
-            if (c->state == CellClosed)
-                cls = HasOpenOrMarkedNeighbour(c) ? 1 : 2;
-            outside.push_back({c->x, c->y, cls, Rand(), i});
+            if (inSet[candidates[i]])
+                inSet[candidates[i]] = 2;
+            else
+                outside.Add(i);
         }
-        SortedCandidates sorted(outside);
         // A cell the start rule keeps free (near the far corner of the
         // Cross game) may lie in the set: such a set is never filled.
-        std::vector<char> isCandidate(cellCount, 0);
-        for (int i = 0; i < n; i++)
-            isCandidate[candidates[i]] = 1;
         std::vector<Cell*> setFull, setEmpty;
         bool canFill = true;
         for (int bit = 0; mask >> bit; bit++) {
@@ -140,15 +151,14 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             Cell* c = GridAt(StepX(x, bit % 3), StepY(y, bit / 3));
             if (c->mine)
                 setFull.push_back(c);
-            else if (isCandidate[c - cells.data()])
+            else if (inSet[c - cells.data()] == 2)
                 setEmpty.push_back(c);
             else
                 canFill = false;
         }
         const size_t full = setFull.size(), empty = setEmpty.size();
         std::vector<Cell*> fullOutside, emptyOutside;
-        while (const PerturbCandidate* pc = sorted.Next()) {
-            Cell* c = GridAt(pc->x, pc->y);
+        while (Cell* c = outside.Next()) {
             (c->mine ? fullOutside : emptyOutside).push_back(c);
             if (emptyOutside.size() == full || (canFill && fullOutside.size() == empty))
                 break;
@@ -178,63 +188,90 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
     } else {
         if (n == 0)
             return nullptr;
-        std::vector<unsigned char> seen(static_cast<size_t>(columns) * rows, 1);
-        auto at = [this](const Cell* c) { return static_cast<size_t>(c->y) * columns + c->x; };
+        std::vector<unsigned char> seen(cellCount, 1);
         for (int i = 0; i < n; i++)
-            seen[at(&cells[candidates[i]])] = 0;
+            seen[candidates[i]] = 0;
+        // Regions with a free cell, ten at a time. A dense board has many:
+        // each stuck point goes on where the last one stopped, so each gets
+        // its turn. A region of mines alone is passed over (only the count
+        // of all mines at the end tells it, and the Cross game never does);
+        // its border mines are kept for the last resort below.
         std::vector<Region> regions;
-        for (int i = 0; i < n && regions.size() < 10; i++) {
+        std::vector<Cell*> walledMines;
+        int next = regionScanStart;
+        for (int k = 0; k < n && regions.size() < 10; k++) {
+            const int i = (regionScanStart + k) % n;
             Cell* start = &cells[candidates[i]];
-            if (start->state != CellClosed || seen[at(start)])
+            if (seen[candidates[i]] || start->state != CellClosed)
                 continue;
-            seen[at(start)] = 1;
-            regions.emplace_back();
-            Region& region = regions.back();
+            seen[candidates[i]] = 1;
+            Region region;
             for (Cell* c = start; c; c = queue.Pop()) {
                 if (!c->mine)
                     region.safe.push_back(c);
                 for (Cell** p = c->neighbours + 1; *p; p++) {
                     Cell* nb = *p;
-                    if (seen[at(nb)])
+                    if (seen[nb - cells.data()])
                         continue;
-                    seen[at(nb)] = 1;
+                    seen[nb - cells.data()] = 1;
                     if (nb->state == CellMarked)
                         region.borderMines.push_back(nb);
                     else if (nb->state == CellClosed)
                         queue.Push(nb);
                 }
             }
-        }
-        const size_t beforeTenth = regions.size() < 10 ? regions.size() : 9;
-        bool anySafe = false;
-        for (size_t r = 0; r < beforeTenth; r++)
-            anySafe |= !regions[r].safe.empty();
-        if (anySafe) {
-            for (const Region& region : regions) {
-                // A region without a mine on its border has nothing to swap.
-                if (region.safe.empty() || region.borderMines.empty())
-                    continue;
-                Cell* in = region.safe[Rand() % static_cast<int>(region.safe.size())];
-                Cell* out = region.borderMines[Rand() % static_cast<int>(region.borderMines.size())];
-                list.push_back({in->x, in->y, 1});
-                list.push_back({out->x, out->y, -1});
+            if (region.safe.empty()) {
+                walledMines.insert(walledMines.end(), region.borderMines.begin(), region.borderMines.end());
+            } else {
+                regions.push_back(std::move(region));
+                next = (i + 1) % n;
             }
-        } else {
-            std::vector<Cell*> safe, mines;
+        }
+        regionScanStart = regions.size() == 10 ? next : 0;
+        for (const Region& region : regions) {
+            // A region without a mine on its border has nothing to swap.
+            if (region.borderMines.empty())
+                continue;
+            Cell* in = region.safe[Rand() % static_cast<int>(region.safe.size())];
+            Cell* out = region.borderMines[Rand() % static_cast<int>(region.borderMines.size())];
+            list.push_back({in->x, in->y, 1});
+            list.push_back({out->x, out->y, -1});
+        }
+        if (list.empty()) {
+            // One change for the whole board. On a dense board no free cell
+            // may be clear of mines around it: an undecided one takes the
+            // mine then, or, when none is left (the Cross game's far corner
+            // walled in), a decided one.
+            std::vector<Cell*> safe;
             for (int i = 0; i < n; i++)
                 if (cells[candidates[i]].mineCount == 0)
                     safe.push_back(&cells[candidates[i]]);
-            for (size_t r = 0; r < beforeTenth; r++)
-                mines.insert(mines.end(), regions[r].borderMines.begin(), regions[r].borderMines.end());
-            if (mines.empty()) {
-                if (regions.size() == 10)
-                    mines = regions[9].borderMines;
+            for (int pass = 0; pass < 2 && safe.empty(); pass++)
+                for (int i = 0; i < n; i++) {
+                    Cell* c = &cells[candidates[i]];
+                    if (!c->mine && (pass == 1 || c->state == CellClosed))
+                        safe.push_back(c);
+                }
+            // The mine to take: first one walling in the closed cells kept
+            // free (the Cross game's far corner), then one around a region
+            // of mines alone, then any next to a closed cell.
+            std::vector<Cell*> mines;
+            std::vector<char> isCandidate(cellCount, 0);
+            for (int i = 0; i < n; i++)
+                isCandidate[candidates[i]] = 1;
+            for (int i = 0; i < n; i++) {
+                Cell* c = &cells[candidates[i]];
+                if (c->mine && HasClosedNeighbour(c, cells.data(), &isCandidate))
+                    mines.push_back(c);
+            }
+            if (mines.empty())
+                mines = walledMines;
+            if (mines.empty())
                 for (int i = 0; i < n; i++) {
                     Cell* c = &cells[candidates[i]];
                     if (c->mine && HasClosedNeighbour(c))
                         mines.push_back(c);
                 }
-            }
             if (safe.empty() || mines.empty())
                 return nullptr;
             Cell* in = safe[Rand() % static_cast<int>(safe.size())];
@@ -242,8 +279,6 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             list.push_back({in->x, in->y, 1});
             list.push_back({out->x, out->y, -1});
         }
-        if (list.empty())
-            return nullptr;
     }
     for (const PerturbChange& ch : list) {
         Cell* c = GridAt(ch.x, ch.y);

@@ -19,10 +19,14 @@ void Board::ShowHints()
             if (endState == EndRunning || optClues >= HelpWhere) {
                 DrawCell(c);
             } else if (endState == EndLost) {
-                if (c->mine)
-                    c->state == CellMarked ? DrawCell(c) : DrawCellImage(c, ImageMine);
+                if (c->mine && c->state == CellMarked)
+                    DrawCell(c);
+                else if (c->mine)
+                    DrawCellImage(c, ImageMine);
+                else if (c->state == CellMarked)
+                    DrawCellImage(c, ImageWrongMark);
                 else
-                    DrawCellImage(c, c->state == CellMarked ? ImageWrongMark : CellClosed);
+                    DrawCellImage(c, CellClosed);
             } else if (optClues == HelpClues || optGame != GameNormal) {
                 DrawCellImage(c, CellClosed);
             } else {

@@ -5,6 +5,11 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 
+bool Board::MakesSolvableLayout() const
+{
+    return !started && !sameGame && LayoutMustBeSolvable();
+}
+
 int Board::GenerateLayout(int* candidates, int n)
 {
     const int mines = currentSize.mines;
@@ -26,8 +31,7 @@ int Board::GenerateLayout(int* candidates, int n)
             AddMineCount(cell, 1);
             std::swap(candidates[i], candidates[r]);
         }
-        const bool mustSolve = LayoutMustBeSolvable();
-        if (!mustSolve || SolveLayout(candidates, n))
+        if (!LayoutMustBeSolvable() || SolveLayout(candidates, n))
             return 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -11,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "engine/board.h"
 #include "engine/settings.h"
@@ -475,6 +477,10 @@ void GamePanel::OnMouseDown(wxMouseEvent& event)
     heldButton = button;
     int result;
     if (button == 1) {
+        // A large, dense layout that logic must finish can take a moment.
+        std::optional<wxBusyCursor> busy;
+        if (board->MakesSolvableLayout())
+            busy.emplace();
         result = board->LeftClick(heldCell);
         leftUsefulCount += result;
     } else {

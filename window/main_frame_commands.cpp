@@ -178,7 +178,8 @@ void MainFrame::OnSound(wxCommandEvent&)
     dialog.RunModal();
 }
 
-static_assert(CentreHorizontal == wxHORIZONTAL && CentreVertical == wxVERTICAL, "centring bits are the toolkit's");
+static_assert(int{CentreHorizontal} == int{wxHORIZONTAL} && int{CentreVertical} == int{wxVERTICAL},
+              "centring bits are the toolkit's");
 
 void MainFrame::OnCentre(wxCommandEvent& event)
 {

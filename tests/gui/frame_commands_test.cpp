@@ -381,8 +381,9 @@ TEST_F(FrameCommandsTest, TheWindowFitsAScreenThatGotSmaller)
             for (int draw = 0; draw < 5; draw++) {
                 Send(LevelRandomFirst);
                 const wxRect shown = frame->GetRect();
-                if (c.centre)
+                if (c.centre) {
                     EXPECT_TRUE(screen.Contains(shown)) << draw << ": " << shown.height;
+                }
                 EXPECT_LE(shown.width, screen.width) << draw;
                 EXPECT_LE(shown.height, screen.height) << draw;
             }

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "engine/board.h"
 #include "engine/settings.h"
@@ -26,17 +27,24 @@
 
 namespace {
 
-// A clock that shows the time the test gives it.
+// A clock that shows the time the test gives it, and notes whether the
+// busy cursor was up when a game started.
 class FakeClock : public GameClock {
 public:
-    explicit FakeClock(long* now_) : now(now_) {}
-    void Start(long milliseconds) override { *now = milliseconds; }
+    explicit FakeClock(long* now_, bool* busyAtStart_ = nullptr) : now(now_), busyAtStart(busyAtStart_) {}
+    void Start(long milliseconds) override
+    {
+        *now = milliseconds;
+        if (busyAtStart)
+            *busyAtStart = wxIsBusy();
+    }
     void Pause() override {}
     void Resume() override {}
     long Time() const override { return *now; }
 
 private:
     long* now;
+    bool* busyAtStart;
 };
 
 class PanelTest : public ::testing::Test {
@@ -48,7 +56,7 @@ protected:
         ASSERT_TRUE(game->started);
         panel = TheGamePanel();
         ASSERT_NE(panel, nullptr);
-        panel->SetClock(std::make_unique<FakeClock>(&now));
+        panel->SetClock(std::make_unique<FakeClock>(&now, &busyAtStart));
         board = currentBoard;
     }
     void TearDown() override
@@ -107,6 +115,7 @@ protected:
     GamePanel* panel = nullptr;
     Board* board = nullptr;
     long now = 0;
+    bool busyAtStart = false;
 };
 
 // Nine mines on the odd rows and columns of a 7 x 7 field: no safe cell has
@@ -383,6 +392,40 @@ TEST_F(PanelTest, CrossGameCountersShowTheActions)
     EXPECT_EQ(panel->rightCounter->digitValue, 1);
     // The fraction follows the distance to the far corner.
     EXPECT_EQ(panel->fractionDisplay->digitValue, board->crossDistance);
+}
+
+// The first click that makes a layout logic must finish shows the busy
+// cursor until the layout is made; a plain random layout and a replay do not.
+TEST_F(PanelTest, BusyCursorWhileTheFirstClickMakesASolvableLayout)
+{
+    struct Case {
+        int game, start;
+        bool logical, sameGame, busy;
+    } cases[] = {
+        {GameNormal, StartBlank, true, false, true},
+        {GameNormal, StartPerimeter, true, false, true},
+        {GameCross, StartNone, false, false, true},
+        {GameNormal, StartBlank, false, false, false},
+        {GameNormal, StartDisplace, true, false, false},
+        {GameNormal, StartBlank, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game " << c.game << " start " << c.start << " logical " << c.logical
+                                        << " same game " << c.sameGame);
+        optGame = c.game;
+        optStart = c.start;
+        optLogical = c.logical;
+        board->NewGame(LevelExpert);
+        if (c.sameGame) {
+            Click(15, 8);
+            board->NewGame(LevelSameGame);
+        }
+        busyAtStart = !c.busy;
+        Click(15, 8);
+        ASSERT_EQ(board->GetState(), GameRunning);
+        EXPECT_EQ(busyAtStart, c.busy);
+        EXPECT_FALSE(wxIsBusy());
+    }
 }
 
 TEST_F(PanelTest, TrackingActsOnEachNewCellWithoutCountingPresses)

@@ -30,6 +30,63 @@ std::string CountFault(const Board& b)
     return "";
 }
 
+// The cells the start rule in force keeps free of mines.
+std::set<const Cell*> KeptFree(Board* board, Cell* first)
+{
+    std::set<const Cell*> kept;
+    if (PerimeterStart()) {
+        for (int i = 0; board->perimeter[i] >= 0; i++)
+            kept.insert(&board->cells[board->perimeter[i]]);
+    } else {
+        for (Cell** p = first->neighbours; *p; p++)
+            kept.insert(*p);
+        if (optGame == GameCross)
+            for (Cell** p = board->cells[board->cellCount - 1].neighbours; *p; p++)
+                kept.insert(*p);
+    }
+    return kept;
+}
+
+// Solves the layout in play again from its start, as the generator did:
+// logic finishes it (in the Cross game, reaches the far corner) without
+// moving a mine. The cells are left closed and the solver's store empty.
+void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
+{
+    const bool rim = PerimeterStart();
+    const std::vector<int> mines = [&] {
+        std::vector<int> m;
+        for (int i = 0; i < board->cellCount; i++)
+            m.push_back(board->cells[i].mine);
+        return m;
+    }();
+    std::vector<Cell*> opened{first};
+    if (rim) {
+        opened.clear();
+        for (int i = 0; board->perimeter[i] >= 0; i++)
+            opened.push_back(&board->cells[board->perimeter[i]]);
+    }
+    for (Cell* c : opened) {
+        c->state = CellOpen;
+        board->queue.Push(c);
+        board->hintCount++;
+    }
+    EXPECT_EQ(board->Solve(candidates.data(), static_cast<int>(candidates.size())), 0);
+    if (optGame == GameCross) {
+        EXPECT_EQ(board->cells[board->cellCount - 1].state, CellOpen);
+    } else {
+        for (int i = 0; i < board->cellCount; i++) {
+            const Cell& c = board->cells[i];
+            ASSERT_EQ(c.state, c.mine ? CellMarked : CellOpen) << "cell " << c.x << "," << c.y;
+        }
+    }
+    for (int i = 0; i < board->cellCount; i++) {
+        EXPECT_EQ(board->cells[i].mine, mines[i]);
+        board->cells[i].state = CellClosed;
+    }
+    board->hintCount = board->hintMines = 0;
+    board->sets.Clear();
+}
+
 // Layouts for every start rule that asks for logic, on the standard levels
 // and random sizes: the board is left as a new game left it, the start is
 // free of mines, and the solver finishes the layout from the start without
@@ -85,18 +142,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                 EXPECT_EQ(MineTotal(*board), level.mines);
                 EXPECT_EQ(CountFault(*board), "");
 
-                // The cells the start rule keeps free.
-                std::set<const Cell*> kept;
-                if (r.game == GameNormal && r.start == StartPerimeter) {
-                    for (int i = 0; board->perimeter[i] >= 0; i++)
-                        kept.insert(&board->cells[board->perimeter[i]]);
-                } else {
-                    for (Cell** p = first->neighbours; *p; p++)
-                        kept.insert(*p);
-                    if (r.game == GameCross)
-                        for (Cell** p = board->cells[board->cellCount - 1].neighbours; *p; p++)
-                            kept.insert(*p);
-                }
+                const std::set<const Cell*> kept = KeptFree(board, first);
                 std::vector<int> candidates;
                 for (int i = 0; i < board->cellCount; i++) {
                     if (kept.count(&board->cells[i]))
@@ -105,43 +151,48 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                         candidates.push_back(i);
                 }
 
-                // Solve it again from the start.
-                const std::vector<int> mines = [&] {
-                    std::vector<int> m;
-                    for (int i = 0; i < board->cellCount; i++)
-                        m.push_back(board->cells[i].mine);
-                    return m;
-                }();
-                std::vector<Cell*> opened{first};
-                if (r.game == GameNormal && r.start == StartPerimeter) {
-                    opened.clear();
-                    for (int i = 0; board->perimeter[i] >= 0; i++)
-                        opened.push_back(&board->cells[board->perimeter[i]]);
-                }
-                for (Cell* c : opened) {
-                    c->state = CellOpen;
-                    board->queue.Push(c);
-                    board->hintCount++;
-                }
-                EXPECT_EQ(board->Solve(candidates.data(), static_cast<int>(candidates.size())), 0);
-                if (r.game == GameCross) {
-                    EXPECT_EQ(board->cells[board->cellCount - 1].state, CellOpen);
-                } else {
-                    for (int i = 0; i < board->cellCount; i++) {
-                        const Cell& c = board->cells[i];
-                        ASSERT_EQ(c.state, c.mine ? CellMarked : CellOpen) << "cell " << c.x << "," << c.y;
-                    }
-                }
-                for (int i = 0; i < board->cellCount; i++) {
-                    EXPECT_EQ(board->cells[i].mine, mines[i]);
-                    board->cells[i].state = CellClosed;
-                }
-                board->hintCount = board->hintMines = 0;
-                board->sets.Clear();
+                ExpectLogicFinishes(board, first, candidates);
             }
         }
     }
     EXPECT_EQ(layouts, 108);
+}
+
+// The densest layouts the rules allow, and one mine in two cells, on a
+// mid-size board: generation ends and logic finishes them from the start.
+TYPED_TEST(GenerationSweep, DenseLayoutsAreSolvable)
+{
+    Board* board = this->board.get();
+    struct Rules {
+        int game, start;
+    } rules[] = {{GameNormal, StartBlank}, {GameNormal, StartPerimeter}, {GameCross, StartNone}};
+    // About 400 cells in each style.
+    const int side = board->CellCount({20, 20, 0}) > 400 ? 12 : 20;
+    for (const Rules& r : rules) {
+        optGame = r.game;
+        optStart = r.start;
+        optLogical = true;
+        const LevelSize size{side, side, 0};
+        const int limit = board->MineLimit(size, r.game, r.start);
+        for (int mines : {limit, board->CellCount(size) / 2}) {
+            SCOPED_TRACE(testing::Message() << "game " << r.game << " start " << r.start << " mines " << mines);
+            SeedRand(mines);
+            this->Layout(side, side, mines);
+            ASSERT_EQ(board->currentSize.mines, mines);
+            board->RelinkPerimeter();
+            board->NewGame(LevelNewGame);
+            Cell* first = r.game == GameCross ? &board->cells[0] : &board->cells[Rand() % board->cellCount];
+            board->firstCell = first;
+            ASSERT_TRUE(board->PlaceMines());
+            EXPECT_EQ(MineTotal(*board), mines);
+            const std::set<const Cell*> kept = KeptFree(board, first);
+            std::vector<int> candidates;
+            for (int i = 0; i < board->cellCount; i++)
+                if (!kept.count(&board->cells[i]))
+                    candidates.push_back(i);
+            ExpectLogicFinishes(board, first, candidates);
+        }
+    }
 }
 
 // Through the first click: the game opens on a logically solvable board.
@@ -226,6 +277,25 @@ protected:
         }
         EXPECT_EQ(board->hintMines, marked);
         return out;
+    }
+    // One mine put in at `in` and one taken out at `out`; -1 stands for
+    // any column or row.
+    struct Place {
+        int x, y;
+    };
+    static void ExpectOnePair(const std::vector<Board::PerturbChange>& got, Place in, Place out)
+    {
+        ASSERT_EQ(got.size(), 2u);
+        const Place places[] = {in, out};
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(got[i].delta, i == 0 ? 1 : -1);
+            if (places[i].x >= 0) {
+                EXPECT_EQ(got[i].x, places[i].x) << i;
+            }
+            if (places[i].y >= 0) {
+                EXPECT_EQ(got[i].y, places[i].y) << i;
+            }
+        }
     }
     std::vector<int> candidates;
     int total = 0;
@@ -351,6 +421,45 @@ TEST_F(PerturbTest, WholeBoardNothingToMove)
     Position({"ooooo", "o*o*o", "ooooo", "o*o*o", "ooooo"});
     candidates.clear();
     EXPECT_TRUE(Perturb(0, 0, 0).empty());
+}
+
+// On a dense board no free candidate may be clear of mines around it: an
+// undecided free cell takes the mine then, and the game goes on with the
+// same placement.
+TEST_F(PerturbTest, WholeBoardDenseTakesAnUndecidedCell)
+{
+    // One region, a safe cell and mines, with no decided mine on its
+    // border; every other cell is open and touches a mine.
+    Position({".o*o*", "o*o*o", "*o*o*", "o*o*o", "*o*o*"});
+    ExpectOnePair(Perturb(0, 0, 0), {0, 0}, {-1, -1});
+}
+
+// The Cross game's far corner (x, kept free) walled in by a decided mine,
+// and no undecided cell left: the wall mine makes way and a decided free
+// cell takes it.
+TEST_F(PerturbTest, WholeBoardOpensAWalledCorner)
+{
+    Position({"xxxxx", "xxxxx", "xofox", "xxxxx", "xxxxx"});
+    const std::vector<Board::PerturbChange> got = Perturb(0, 0, 0);
+    ExpectOnePair(got, {-1, -1}, {2, 2});
+    EXPECT_EQ(At(got[0].x, got[0].y)->state, CellMarked);
+    EXPECT_EQ(At(2, 2)->state, CellOpen);
+}
+
+// Past ten regions, the next stuck point starts with the ones left over.
+TEST_F(PerturbTest, WholeBoardRegionsTakeTurns)
+{
+    // Eleven regions of two closed cells, each under a marked mine.
+    std::vector<std::string> rows(6, std::string(23, 'o'));
+    for (int x = 1; x < 23; x += 2) {
+        rows[1][x] = 'f';
+        rows[2][x] = rows[3][x] = '.';
+    }
+    Position(rows);
+    ASSERT_EQ(Perturb(0, 0, 0).size(), 20u);
+    // The first ten have no mine left on their border: only the eleventh
+    // has a change to make.
+    ExpectOnePair(Perturb(0, 0, 0), {21, -1}, {21, 1});
 }
 
 // Lists that may come up empty are passed over, never drawn from.

@@ -785,8 +785,9 @@ TEST_F(RecordsFileTest, UnreadableFileIsNeverWrittenOver)
         struct stat st;
         ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.what;
         EXPECT_EQ(S_ISLNK(st.st_mode), c.linkTo != nullptr) << c.what;
-        if (!c.linkTo)
+        if (!c.linkTo) {
             EXPECT_EQ(ReadFile(path), old) << c.what;
+        }
         ASSERT_EQ(std::remove(path.c_str()), 0);
     }
     EXPECT_EQ(ReadFile(dir + "/closed/kelbsqr.tym"), old);
@@ -818,8 +819,9 @@ TEST_F(RecordsFileTest, SaveKeepsTheModeAndWritesThroughLinks)
         const std::string file = at + "/kelbsqr.tym";
         const std::string real = c.linkTo ? at + "/" + c.linkTo : file;
         const std::string link = c.absolute ? real : std::string(c.linkTo ? c.linkTo : "");
-        if (c.linkTo)
+        if (c.linkTo) {
             ASSERT_EQ(symlink(link.c_str(), file.c_str()), 0) << c.what;
+        }
         if (c.oldMode >= 0) {
             WriteFile(real, Bytes(72, 0));
             ASSERT_EQ(chmod(real.c_str(), static_cast<mode_t>(c.oldMode)), 0) << c.what;
