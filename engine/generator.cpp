@@ -88,6 +88,24 @@ bool HasClosedNeighbour(const Cell* c, const Cell* first = nullptr, const std::v
     return false;
 }
 
+// The mine a region's wall gives up: any, but in the Cross game every
+// other time the one nearest the far corner (the first of those in wall
+// order). Only a way there counts there, and openings taken at random all
+// along a long wall cost thousands of perturbations on a dense board; the
+// random half keeps a stuck point from coming back round after round.
+Board::PerturbChange WallOpening(const Board& b, const std::vector<Cell*>& wall)
+{
+    const Cell* out = nullptr;
+    if (optGame == GameCross && Rand() % 2 == 0) {
+        for (const Cell* c : wall)
+            if (!out || b.DistanceToFarCorner(c) < b.DistanceToFarCorner(out))
+                out = c;
+    } else {
+        out = wall[Rand() % static_cast<int>(wall.size())];
+    }
+    return {out->x, out->y, -1};
+}
+
 // A region of undecided candidates found by the whole-board perturbation.
 struct Region {
     std::vector<Cell*> safe;
@@ -233,9 +251,8 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             if (region.borderMines.empty())
                 continue;
             Cell* in = region.safe[Rand() % static_cast<int>(region.safe.size())];
-            Cell* out = region.borderMines[Rand() % static_cast<int>(region.borderMines.size())];
             list.push_back({in->x, in->y, 1});
-            list.push_back({out->x, out->y, -1});
+            list.push_back(WallOpening(*this, region.borderMines));
         }
         if (list.empty()) {
             // One change for the whole board. On a dense board no free cell

@@ -446,6 +446,24 @@ TEST_F(PerturbTest, WholeBoardOpensAWalledCorner)
     EXPECT_EQ(At(2, 2)->state, CellOpen);
 }
 
+// In the Cross game a region's wall opens where it is nearest the far
+// corner (bottom right) at least every other time; drawn at random it
+// would be one time in seven.
+TEST_F(PerturbTest, CrossWallOpensNearTheFarCorner)
+{
+    optGame = GameCross;
+    int nearest = 0;
+    for (unsigned seed = 0; seed < 40; seed++) {
+        SeedRand(seed);
+        Position({"...fo", "...fo", "...fo", "...fo", "...fo", "...fo", "...fo", "ooooo"});
+        const std::vector<Board::PerturbChange> got = Perturb(0, 0, 0);
+        ExpectOnePair(got, {-1, -1}, {3, -1});
+        EXPECT_LE(got[0].x, 2);
+        nearest += got.size() == 2 && got[1].y == 6;
+    }
+    EXPECT_GE(nearest, 16);
+}
+
 // Past ten regions, the next stuck point starts with the ones left over.
 TEST_F(PerturbTest, WholeBoardRegionsTakeTurns)
 {
