@@ -283,13 +283,14 @@ bool GameApp::OnInit()
     // Numbers in texts and files read "8.1" whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     const std::string dataDir = UserDataDir();
-    recordsWritable = MakeDirectories(dataDir) && CanCreateFilesIn(dataDir);
-    const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
+    const bool made = MakeDirectories(dataDir);
     // A second copy reads and writes nothing: both would save at exit.
-    if (recordsWritable && AnotherCopyRuns(dataDir)) {
+    if (made && AnotherCopyRuns(dataDir)) {
         otherCopy = true;
         return true;
     }
+    recordsWritable = made && CanCreateFilesIn(dataDir);
+    const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
     RemoveStaleTemporaryFiles(ConfigFilePath());
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     runCustomSizeDialog = RunCustomSizeDialog;

@@ -1,5 +1,8 @@
 // A second copy of the real program started on the same home while the
 // first one runs.
+#include <string>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -12,10 +15,20 @@
 
 namespace {
 
+// When a directory last changed, to the nanosecond: a file made and
+// removed in it shows.
+std::string DirectoryTime(const std::string& dir)
+{
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0)
+        return dir + " missing\n";
+    return dir + " " + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
 // What the data and configuration directories hold: names, sizes and times.
 std::string FilesState()
 {
-    std::string state;
+    std::string state = DirectoryTime(UserDataDir());
     for (const std::string& dir : {UserDataDir(), ConfigFilePath()}) {
         wxArrayString found;
         if (wxFileName::DirExists(wxString::FromUTF8(dir)))
