@@ -147,11 +147,15 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
 {
     std::vector<PerturbChange> list;
     if (mask) {
-        // The set's cells: 1 in the set, 2 in the set and a candidate.
+        // The set's cells, flagged 1 in the set, 2 in the set and a candidate.
+        std::vector<Cell*> set;
         std::vector<char> inSet(cellCount, 0);
-        for (int bit = 0; mask >> bit; bit++)
-            if (mask & (1u << bit))
-                inSet[GridAt(StepX(x, bit % 3), StepY(y, bit / 3)) - cells.data()] = 1;
+        for (int bit = 0; mask >> bit; bit++) {
+            if (mask & (1u << bit)) {
+                set.push_back(GridAt(StepX(x, bit % 3), StepY(y, bit / 3)));
+                inSet[set.back() - cells.data()] = 1;
+            }
+        }
         OutsideCandidates outside(*this, candidates, n);
         for (int i = 0; i < n; i++) {
             if (inSet[candidates[i]])
@@ -163,10 +167,7 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
         // Cross game) may lie in the set: such a set is never filled.
         std::vector<Cell*> setFull, setEmpty;
         bool canFill = true;
-        for (int bit = 0; mask >> bit; bit++) {
-            if (!(mask & (1u << bit)))
-                continue;
-            Cell* c = GridAt(StepX(x, bit % 3), StepY(y, bit / 3));
+        for (Cell* c : set) {
             if (c->mine)
                 setFull.push_back(c);
             else if (inSet[c - cells.data()] == 2)
