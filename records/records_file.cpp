@@ -296,14 +296,15 @@ bool RecordsStore::Save(const std::string& path) const
 {
     if (keepOldFile)
         return false;
-    std::string file = path;
-    struct stat st;
-    const bool hadFile = FollowLinks(file) && stat(file.c_str(), &st) == 0;
     const std::vector<uint8_t> bytes = Serialize();
     if (ReplaceFile(path, bytes.data(), bytes.size()))
         return true;
-    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
-                                          std::strerror(errno), hadFile ? "\nThe old records file was kept." : ""));
+    // A failed save leaves the old file (through its links) as it was.
+    const std::string reason = std::strerror(errno);
+    struct stat st;
+    const bool hadFile = stat(path.c_str(), &st) == 0;
+    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
+                                          hadFile ? "\nThe old records file was kept." : ""));
     return false;
 }
 
