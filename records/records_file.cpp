@@ -219,6 +219,12 @@ bool PlayableSize(const Board* board, const LevelSize& size)
     return size.mines <= limit;
 }
 
+// The board whose store this is, while it loads (the current one), or none.
+Board* LoadingBoard(const RecordsStore* store)
+{
+    return currentBoard && &currentBoard->records == store ? currentBoard : nullptr;
+}
+
 // A free name beside path for a damaged file: path.damaged, path.damaged-2, ...
 std::string DamagedName(const std::string& path)
 {
@@ -325,7 +331,7 @@ LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
         stats = read;
     }
     // Saved layouts join the list of the board being loaded, which owns this store.
-    Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+    Board* board = LoadingBoard(this);
     int layouts = 0, repeated = 0;
     while (!r.AtEnd()) {
         LevelSize size;
@@ -369,7 +375,7 @@ LoadResult RecordsStore::Load(const std::string& path)
         // A file that is there but cannot be read is never written over.
         const int error = errno;
         keepOldFile = true;
-        const Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+        const Board* board = LoadingBoard(this);
         ShowMessage(RecordsCaption, StrFormat("The records file %s could not be read: %s.\nIt was left as it is, "
                                               "and the %srecords of this session will not be saved.",
                                               path.c_str(), std::strerror(error),
