@@ -192,9 +192,11 @@ void RemoveStaleTemporaryFiles(const std::string& path)
     if (!listing)
         return;
     while (const dirent* entry = readdir(listing)) {
+        if (!IsTemporaryName(entry->d_name, base))
+            continue;
         const std::string name = dir + "/" + entry->d_name;
         struct stat st;
-        if (IsTemporaryName(entry->d_name, base) && lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             unlink(name.c_str());
     }
     closedir(listing);
