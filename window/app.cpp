@@ -119,6 +119,7 @@ wxFileConfig* OpenConfig()
 {
     const std::string file = ConfigFilePath();
     MakeDirectories(DirectoryPart(file));
+    RemoveStaleTemporaryFiles(file);
     settingsUnreadable.clear();
     if (std::FILE* probe = std::fopen(file.c_str(), "r"))
         std::fclose(probe);
@@ -291,7 +292,6 @@ bool GameApp::OnInit()
     }
     recordsWritable = made && CanCreateFilesIn(dataDir);
     const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
-    RemoveStaleTemporaryFiles(ConfigFilePath());
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
