@@ -154,10 +154,11 @@ void WriteConfigFile(wxFileConfig& config)
     std::string text(out.GetLength(), '\0');
     out.CopyTo(&text[0], text.size());
     const std::string path = ConfigFilePath();
-    const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
     if (ReplaceFile(path, text.data(), text.size()))
         return;
+    // A failed save leaves the old file as it was.
     const std::string reason = std::strerror(errno);
+    const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
     ShowMessage("Settings", StrFormat("The settings could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
                                       existed ? "\nThe old settings file was kept." : ""));
 }
