@@ -19,9 +19,9 @@ std::string BaseDir(const char* variable, const char* fallback)
     return HomeDir() + "/" + fallback;
 }
 
-// What a save writes first: the file's name, ".new-" and the six letters or
-// digits mkstemp fills in.
-const char* const TemporarySuffix = ".new-XXXXXX";
+// What a save writes first: the file's name, this mark and the six letters
+// or digits mkstemp fills in.
+const char* const TemporaryMark = ".new-";
 
 bool IsAlnumTail(const std::string& name, size_t from)
 {
@@ -37,7 +37,7 @@ bool IsTemporaryName(const std::string& name, const std::string& base)
 {
     if (name.compare(0, base.size(), base) != 0)
         return false;
-    const std::string ours = base + ".new-";
+    const std::string ours = base + TemporaryMark;
     if (name.size() == ours.size() + 6 && name.compare(0, ours.size(), ours) == 0)
         return IsAlnumTail(name, ours.size());
     return name.size() == base.size() + 6 && IsAlnumTail(name, base.size());
@@ -155,7 +155,7 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size)
     std::string file = path;
     if (!FollowLinks(file))
         return false;
-    std::string temp = file + TemporarySuffix;
+    std::string temp = file + TemporaryMark + "XXXXXX";
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
         return false;
@@ -192,9 +192,11 @@ void RemoveStaleTemporaryFiles(const std::string& path)
     if (!listing)
         return;
     while (const dirent* entry = readdir(listing)) {
+        if (!IsTemporaryName(entry->d_name, base))
+            continue;
         const std::string name = dir + "/" + entry->d_name;
         struct stat st;
-        if (IsTemporaryName(entry->d_name, base) && lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             unlink(name.c_str());
     }
     closedir(listing);

@@ -219,6 +219,12 @@ bool PlayableSize(const Board* board, const LevelSize& size)
     return size.mines <= limit;
 }
 
+// The board whose store this is, while it loads (the current one), or none.
+Board* LoadingBoard(const RecordsStore* store)
+{
+    return currentBoard && &currentBoard->records == store ? currentBoard : nullptr;
+}
+
 // A free name beside path for a damaged file: path.damaged, path.damaged-2, ...
 std::string DamagedName(const std::string& path)
 {
@@ -296,14 +302,15 @@ bool RecordsStore::Save(const std::string& path) const
 {
     if (keepOldFile)
         return false;
-    std::string file = path;
-    struct stat st;
-    const bool hadFile = FollowLinks(file) && stat(file.c_str(), &st) == 0;
     const std::vector<uint8_t> bytes = Serialize();
     if (ReplaceFile(path, bytes.data(), bytes.size()))
         return true;
-    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(),
-                                          std::strerror(errno), hadFile ? "\nThe old records file was kept." : ""));
+    // A failed save leaves the old file (through its links) as it was.
+    const std::string reason = std::strerror(errno);
+    struct stat st;
+    const bool hadFile = stat(path.c_str(), &st) == 0;
+    ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
+                                          hadFile ? "\nThe old records file was kept." : ""));
     return false;
 }
 
@@ -324,7 +331,7 @@ LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
         stats = read;
     }
     // Saved layouts join the list of the board being loaded, which owns this store.
-    Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+    Board* board = LoadingBoard(this);
     int layouts = 0, repeated = 0;
     while (!r.AtEnd()) {
         LevelSize size;
@@ -368,7 +375,7 @@ LoadResult RecordsStore::Load(const std::string& path)
         // A file that is there but cannot be read is never written over.
         const int error = errno;
         keepOldFile = true;
-        const Board* board = currentBoard && &currentBoard->records == this ? currentBoard : nullptr;
+        const Board* board = LoadingBoard(this);
         ShowMessage(RecordsCaption, StrFormat("The records file %s could not be read: %s.\nIt was left as it is, "
                                               "and the %srecords of this session will not be saved.",
                                               path.c_str(), std::strerror(error),

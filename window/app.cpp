@@ -119,6 +119,7 @@ wxFileConfig* OpenConfig()
 {
     const std::string file = ConfigFilePath();
     MakeDirectories(DirectoryPart(file));
+    RemoveStaleTemporaryFiles(file);
     settingsUnreadable.clear();
     if (std::FILE* probe = std::fopen(file.c_str(), "r"))
         std::fclose(probe);
@@ -153,10 +154,11 @@ void WriteConfigFile(wxFileConfig& config)
     std::string text(out.GetLength(), '\0');
     out.CopyTo(&text[0], text.size());
     const std::string path = ConfigFilePath();
-    const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
     if (ReplaceFile(path, text.data(), text.size()))
         return;
+    // A failed save leaves the old file as it was.
     const std::string reason = std::strerror(errno);
+    const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
     ShowMessage("Settings", StrFormat("The settings could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
                                       existed ? "\nThe old settings file was kept." : ""));
 }
@@ -291,7 +293,6 @@ bool GameApp::OnInit()
     }
     recordsWritable = made && CanCreateFilesIn(dataDir);
     const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
-    RemoveStaleTemporaryFiles(ConfigFilePath());
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
