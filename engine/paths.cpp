@@ -186,8 +186,12 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size)
 
 void RemoveStaleTemporaryFiles(const std::string& path)
 {
-    const std::string dir = DirectoryPart(path);
-    const std::string base = BaseName(path);
+    // ReplaceFile writes beside the file that links lead to.
+    std::string file = path;
+    if (!FollowLinks(file))
+        return;
+    const std::string dir = DirectoryPart(file);
+    const std::string base = BaseName(file);
     DIR* listing = opendir(dir.c_str());
     if (!listing)
         return;

@@ -29,5 +29,6 @@ bool FollowLinks(std::string& path);
 // whole, the temporary file is gone and the reason is in errno.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
 // Removes the temporary files that ReplaceFile (or the toolkit's own
-// writer) left beside a file when the program was killed while writing.
+// writer) left beside a file, through its links, when the program was
+// killed while writing.
 void RemoveStaleTemporaryFiles(const std::string& path);

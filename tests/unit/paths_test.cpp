@@ -1,7 +1,9 @@
 // Where the program keeps its files, and how it replaces them.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,35 @@ TEST(Paths, OnlyOurTemporaryFilesAreRemoved)
         EXPECT_EQ(access((dir + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
         unlink((dir + "/" + c.name).c_str());
     }
+    rmdir(dir.c_str());
+}
+
+TEST(Paths, TemporaryFilesGoBesideTheFileALinkNames)
+{
+    char pattern[] = "/tmp/zandrel-paths-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ASSERT_EQ(mkdir((dir + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("real/Zandrel.conf", (dir + "/Zandrel.conf").c_str()), 0);
+    const std::string text = "Style=1\n";
+    ASSERT_TRUE(ReplaceFile(dir + "/Zandrel.conf", text.data(), text.size()));
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/Zandrel.conf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::ifstream written(dir + "/real/Zandrel.conf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), text);
+
+    // Left by a save killed beside the real file; found through the link.
+    const std::string stale = dir + "/real/Zandrel.conf.new-k3J9x2";
+    std::ofstream(stale) << "x";
+    RemoveStaleTemporaryFiles(dir + "/Zandrel.conf");
+    EXPECT_NE(access(stale.c_str(), F_OK), 0);
+    EXPECT_EQ(access((dir + "/real/Zandrel.conf").c_str(), F_OK), 0);
+
+    unlink((dir + "/real/Zandrel.conf").c_str());
+    unlink(stale.c_str());
+    unlink((dir + "/Zandrel.conf").c_str());
+    rmdir((dir + "/real").c_str());
     rmdir(dir.c_str());
 }
 
