@@ -67,12 +67,11 @@ GamePanel::GamePanel(wxFrame* parent)
     Bind(wxEVT_RIGHT_UP, &GamePanel::OnMouseUp, this);
     Bind(wxEVT_MOTION, &GamePanel::OnMouseMove, this);
     // The toolkit gives presses on the header's texts and displays to them;
-    // they count as presses that miss the board.
-    for (wxWindow* part : std::initializer_list<wxWindow*>{
-             secondsDisplay, fractionDisplay, leftCounter, rightCounter, boardText, rightEfficiencyText, rateText,
-             leftEfficiencyText, hintText, totalEfficiencyText})
-        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
-            part->Bind(type, &GamePanel::OnHeaderPress, this);
+    // they count as presses that miss the board. The face has its own.
+    for (wxWindow* part : GetChildren())
+        if (part != faceButton)
+            for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
+                part->Bind(type, &GamePanel::OnHeaderPress, this);
     Bind(wxEVT_TIMER, &GamePanel::OnTimer, this, GameTimerId);
     Bind(wxEVT_PAINT, &GamePanel::OnPaint, this);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 class wxActivateEvent;
 class wxDisplayChangedEvent;
-class wxIdleEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxImage;
@@ -93,7 +93,7 @@ public:
     void OnKeyDown(wxKeyEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
-    void OnIdle(wxIdleEvent& event);
+    void OnDisplayTimer(wxTimerEvent& event);
     void OnDisplayChanged(wxDisplayChangedEvent& event);
 
     // Does what choosing a menu item does.
@@ -117,6 +117,8 @@ private:
 
     // Menus of this window open: losing the focus to them is no reason to pause.
     int openMenus = 0;
+    // Looks at the display's work area now and then.
+    wxTimer displayTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -39,7 +39,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CHAR_HOOK(MainFrame::OnKeyDown)
     EVT_MENU_OPEN(MainFrame::OnMenuOpen)
     EVT_MENU_CLOSE(MainFrame::OnMenuClose)
-    EVT_IDLE(MainFrame::OnIdle)
+    EVT_TIMER(wxID_ANY, MainFrame::OnDisplayTimer)
     EVT_DISPLAY_CHANGED(MainFrame::OnDisplayChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -212,14 +212,13 @@ void MainFrame::ShowNewTiles()
         panel->Flush();
 }
 
-void MainFrame::OnIdle(wxIdleEvent& event)
+void MainFrame::OnDisplayTimer(wxTimerEvent&)
 {
-    // The toolkit does not tell when the screen changes size; a look at
-    // each pause of the events finds out. Not while a dialog is open: the
-    // game may be in the middle of a command.
+    // The toolkit does not tell when the screen changes size: a look every
+    // so often finds out. Not while a dialog is open: the game may be in the
+    // middle of a command.
     if (IsEnabled())
         FollowDisplay();
-    event.Skip();
 }
 
 void MainFrame::OnDisplayChanged(wxDisplayChangedEvent& event)
