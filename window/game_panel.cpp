@@ -460,12 +460,12 @@ void GamePanel::OnMouseDown(wxMouseEvent& event)
     Board* board = currentBoard;
     const int button = event.LeftDown() || event.LeftDClick() ? 1 : 2;
     const int state = board->GetState();
-    if (state == 2) {
+    if (state == GameOver) {
         if (button == 2 && stopwatch->Time() > 249)
             board->NewGame(LevelNewGame);
         return;
     }
-    if (state == 1) {
+    if (state == GameRunning) {
         if (button == 1)
             leftClickCount++;
         else
@@ -536,8 +536,8 @@ void GamePanel::OnFaceRightClick(wxCommandEvent&)
 {
     Board* board = currentBoard;
     const int state = board->GetState();
-    if (state == 1)
+    if (state == GameRunning)
         TogglePause();
-    else if (state == 2)
+    else if (state == GameOver)
         board->NewGame(LevelSameGame);
 }

@@ -205,7 +205,6 @@ void Touch(const std::string& path)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
 }
 
-
 namespace {
 // A GLib list node.
 struct ListNode {
