@@ -41,8 +41,8 @@ public:
     std::vector<int> Read(const wxImage& shot, const wxPoint& at) const;
     // Middle of a cell, from the board picture's corner.
     wxPoint CellCentre(int i) const;
-    // The cells around a cell (the cell itself left out).
-    const std::vector<int>& Neighbours(int i) const { return neighbours[i]; }
+    // The cells around each cell (the cell itself left out).
+    const std::vector<std::vector<int>>& Neighbours() const { return neighbours; }
     // The board as text: one line per row, for failure messages.
     std::string Text(const std::vector<int>& seen) const;
 

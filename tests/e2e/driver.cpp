@@ -121,8 +121,6 @@ int CountSeen(const std::vector<int>& seen, int what)
     return n;
 }
 
-}  // namespace
-
 // Every cell shows a known picture, and no empty cell has a closed cell
 // around it: a pressed cell, which looks empty, has been released.
 bool Settled(const BoardView& view, const std::vector<int>& seen)
@@ -131,11 +129,13 @@ bool Settled(const BoardView& view, const std::vector<int>& seen)
         return false;
     for (int i = 0; i < view.CellCount(); i++)
         if (seen[i] == 0)
-            for (int j : view.Neighbours(i))
+            for (int j : view.Neighbours()[i])
                 if (seen[j] == SeenClosed)
                     return false;
     return true;
 }
+
+}  // namespace
 
 bool IsWon(const BoardView& view, const std::vector<int>& seen)
 {
@@ -149,9 +149,6 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
                     const std::string& windowPrefix)
 {
     PlayedGame game;
-    std::vector<std::vector<int>> neighbours;
-    for (int i = 0; i < view.CellCount(); i++)
-        neighbours.push_back(view.Neighbours(i));
     const int mines = view.Size().mines;
     const wxLongLong start = wxGetLocalTimeMillis();
     auto fail = [&](const std::string& why) {
@@ -200,7 +197,7 @@ PlayedGame PlayGame(Driver& driver, const BoardView& view, const wxPoint& at, bo
             game.won = true;
             break;
         }
-        const Deduction d = Deduce(game.seen, neighbours, mines);
+        const Deduction d = Deduce(game.seen, view.Neighbours(), mines);
         if (!d.consistent)
             return fail("no placement of the mines agrees with the numbers");
         if (lose && !d.mines.empty()) {

@@ -206,10 +206,7 @@ TEST_F(EndToEnd, PlaysSetsUpQuitsAndFindsItAllAgain)
             // Under it, the won board.
             ASSERT_TRUE(d.WaitFor([&] { return IsWon(view, game.seen = d.Read(view, at)); }, 5000))
                 << view.Text(game.seen) << "see " << d.SavePicture("not-won");
-            std::vector<std::vector<int>> neighbours;
-            for (int i = 0; i < view.CellCount(); i++)
-                neighbours.push_back(view.Neighbours(i));
-            wins[style].threeBV = ThreeBV(game.seen, neighbours);
+            wins[style].threeBV = ThreeBV(game.seen, view.Neighbours());
             d.SavePicture(std::string("won-") + styleNames[style]);
         }
 

@@ -5,17 +5,7 @@
 
 namespace {
 
-class GameTest : public BoardFixture<SquareBoard> {
-protected:
-    // Which cells hold a mine, in cell order.
-    std::vector<int> Mines() const
-    {
-        std::vector<int> mines;
-        for (int i = 0; i < board->cellCount; i++)
-            mines.push_back(board->cells[i].mine);
-        return mines;
-    }
-};
+using GameTest = BoardFixture<SquareBoard>;
 
 int stopCalls = 0;
 
@@ -74,11 +64,11 @@ TEST_F(GameTest, SameGameReplaysTheLayout)
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     board->LeftClick(At(4, 4));
-    const std::vector<int> mines = Mines();
+    const std::vector<int> mines = Mines(*board);
     board->NewGame(LevelSameGame);
     EXPECT_TRUE(board->sameGame);
     board->LeftClick(At(0, 0));
-    EXPECT_EQ(Mines(), mines);
+    EXPECT_EQ(Mines(*board), mines);
 }
 
 // Same Game needs a layout of the cells in play: not after start-up, not
@@ -112,13 +102,13 @@ TEST_F(GameTest, SameGameAfterTheSameSizeWasBuiltAgain)
         board->SelectLevel(LevelBeginner, false);
         board->NewGame(LevelNewGame);
         board->LeftClick(At(4, 4));
-        const std::vector<int> mines = Mines();
+        const std::vector<int> mines = Mines(*board);
         board->NewGame(level);
         ASSERT_EQ(board->levelId, LevelBeginner) << level;
         board->NewGame(LevelSameGame);
         EXPECT_TRUE(board->sameGame) << level;
         board->LeftClick(At(4, 4));
-        EXPECT_EQ(Mines(), mines) << level;
+        EXPECT_EQ(Mines(*board), mines) << level;
     }
 }
 
@@ -130,13 +120,13 @@ TEST_F(GameTest, SameGameAfterTheTilesChanged)
     Layout(9, 9, 10);
     board->NewGame(LevelNewGame);
     board->LeftClick(At(4, 4));
-    const std::vector<int> mines = Mines();
+    const std::vector<int> mines = Mines(*board);
     ASSERT_TRUE(board->SetTileSize(1));
     board->NewGame(LevelSameGame);
     ASSERT_TRUE(board->sameGame);
     board->LeftClick(At(0, 0));
     EXPECT_EQ(At(4, 4)->state, CellOpen);
-    EXPECT_EQ(Mines(), mines);
+    EXPECT_EQ(Mines(*board), mines);
 }
 
 // Wrap-around switched between games changes the neighbour lists: the

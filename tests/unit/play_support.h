@@ -230,11 +230,9 @@ std::string PlayRandomGame(Board& b, RecordingPanel& panel, int maxMoves, AfterM
         afterEnd += wasOver;
         const std::vector<int> before = PlayState(b);
         const int leftBefore = b.leftClicks, rightBefore = b.rightClicks;
-        const Move m = options.chooseMove(b);
-        if (!m.cell)
+        const auto [cell, right] = options.chooseMove(b);
+        if (!cell)
             return "no move found in move " + std::to_string(move);
-        const bool right = m.right;
-        Cell* cell = m.cell;
         panel.tiles.clear();
         const int result = right ? b.RightClick(cell) : b.LeftClick(cell);
         if (Rand() % 10)

@@ -23,8 +23,8 @@ protected:
         board->levelId = LevelBeginner;
         board->currentSize = board->beginnerSize;  // 81 cells, 10 mines
         board->leftClicks = 5;
-        optStart = StartDisplace;   // Displace
-        optFinish = FinishOpened;  // Opened
+        optStart = StartDisplace;
+        optFinish = FinishOpened;
         const char* old = std::getenv("XDG_DATA_HOME");
         oldData = old ? old : "";
         char pattern[] = "/tmp/zandrel-reports-XXXXXX";

@@ -43,14 +43,6 @@ bool AcceptCustomSize(Board& board)
 int announcements = 0;
 void CountAnnouncement(GameStats&, int, int) { announcements++; }
 
-std::vector<int> Mines(const Board& b)
-{
-    std::vector<int> m(b.cellCount);
-    for (int i = 0; i < b.cellCount; i++)
-        m[i] = b.cells[i].mine;
-    return m;
-}
-
 // Order and sums of one block that hold whatever was filed in it.
 std::string StatsFault(const GameStats& s)
 {

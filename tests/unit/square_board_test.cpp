@@ -163,7 +163,7 @@ TEST_F(SquareTest, SizeThatFitsNoTilesIsClampedToSmallTiles)
 // A stored level, Random ones too, is clamped when its tiles are set.
 TEST_F(SquareTest, TooManyMinesMakeTheLevelCustom)
 {
-    for (const int level : {static_cast<int>(LevelBeginner), 2}) {
+    for (const int level : {LevelBeginner, LevelRandomFirst}) {
         board = std::make_unique<SquareBoard>();
         currentBoard = board.get();
         board->beginnerSize = {9, 9, 60};

@@ -133,6 +133,15 @@ protected:
     std::unique_ptr<Board> board;
 };
 
+// Which cells hold a mine, in cell order.
+inline std::vector<int> Mines(const Board& b)
+{
+    std::vector<int> m(b.cellCount);
+    for (int i = 0; i < b.cellCount; i++)
+        m[i] = b.cells[i].mine;
+    return m;
+}
+
 // The image last drawn on a cell, read back from the pictures the panel was
 // given: the cell's tile and the icons drawn right after it. -1 when the
 // cell was not drawn since entry `from`. A judged mark's flag (icons 15, 16
