@@ -53,12 +53,7 @@ std::set<const Cell*> KeptFree(Board* board, Cell* first)
 void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
 {
     const bool rim = PerimeterStart();
-    const std::vector<int> mines = [&] {
-        std::vector<int> m;
-        for (int i = 0; i < board->cellCount; i++)
-            m.push_back(board->cells[i].mine);
-        return m;
-    }();
+    const std::vector<int> mines = Mines(*board);
     std::vector<Cell*> opened{first};
     if (rim) {
         opened.clear();
