@@ -137,6 +137,13 @@ OneCopyGuard::OneCopyGuard(const std::string& dir, int waitMs)
     for (;;) {
         switch (TakeLock(lockPath, &lockFd, &reason)) {
         case Lock::Taken:
+            // A copy whose lock file was removed under it still answers.
+            if (Call(socketPath, 1000)) {
+                close(lockFd);
+                lockFd = -1;
+                result = Start::Raised;
+                return;
+            }
             result = Start::Alone;
             return;
         case Lock::Unusable:

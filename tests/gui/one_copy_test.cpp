@@ -325,6 +325,27 @@ TEST_F(OneCopyTest, ACallIsTakenWithoutAByteReadFromIt)
     EXPECT_EQ(calls, before + 1);
 }
 
+TEST_F(OneCopyTest, ACopyWhoseLockFileWasRemovedStillKeepsTheNextOneOut)
+{
+    OneCopyGuard running(dir, 0);
+    ASSERT_EQ(running.Result(), Start::Alone);
+    int calls = 0;
+    ASSERT_TRUE(running.Listen([&] { calls++; }));
+    ASSERT_EQ(unlink(Lock().c_str()), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        OneCopyGuard second(dir, 0);
+        _exit(second.Result() == Start::Raised ? 0 : 1);
+    }
+    int status = 0;
+    const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+    while (waitpid(pid, &status, WNOHANG) == 0 && wxGetLocalTimeMillis() < end)
+        PumpEvents(5);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(OneCopyTest, ACallerThatStaysKeepsNeitherTheGameNorTheNextCopy)
 {
     auto running = std::make_unique<OneCopyGuard>(dir, 0);
