@@ -10,11 +10,9 @@
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/ipc.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
-#include <wx/snglinst.h>
 
 #include "engine/board.h"
 #include "engine/hexagon_board.h"
@@ -30,6 +28,7 @@
 #include "window/game_panel.h"
 #include "window/images.h"
 #include "window/main_frame.h"
+#include "window/one_copy.h"
 #include "window/sound.h"
 
 Board* squaresBoard = nullptr;
@@ -141,6 +140,18 @@ wxFileConfig& TheConfig()
     return *config;
 }
 
+// Keeps a second copy off the data directory while this one plays and
+// writes its files.
+std::unique_ptr<OneCopyGuard> guard;
+// Whether this run holds the guard's lock; without it neither the settings
+// nor the records are written, so that two copies never write over each
+// other's files.
+bool guarded = true;
+
+// How long a second copy waits for a copy that is writing its files as it
+// closes.
+const int ClosingWaitMs = 5000;
+
 // Writes the store's file in our own way, so that a failure is told in the
 // game's words and never leaves the old file half written.
 void WriteConfigFile(wxFileConfig& config)
@@ -149,7 +160,7 @@ void WriteConfigFile(wxFileConfig& config)
     // nothing left to write of its own accord.
     wxMemoryOutputStream out;
     config.Save(out, wxConvUTF8);
-    if (!settingsUnreadable.empty())
+    if (!settingsUnreadable.empty() || !guarded)
         return;
     std::string text(out.GetLength(), '\0');
     out.CopyTo(&text[0], text.size());
@@ -167,29 +178,6 @@ void WriteConfigFile(wxFileConfig& config)
 bool recordsWritable = true;
 // Whether the settings and records of this run are still to be written.
 bool savePending = false;
-
-const char* const RaiseTopic = "raise";
-
-// Where a running copy listens for a second one.
-wxString ServerName(const std::string& dataDir)
-{
-    return wxString::FromUTF8(dataDir + "/Zandrel.socket");
-}
-
-// Brings the main window to the front when a second copy calls.
-class RaiseServer : public wxServer {
-public:
-    wxConnectionBase* OnAcceptConnection(const wxString& topic) override
-    {
-        if (topic != RaiseTopic)
-            return nullptr;
-        if (auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), wxTopLevelWindow)) {
-            frame->Iconize(false);
-            frame->Raise();
-        }
-        return new wxConnection;
-    }
-};
 
 // Shows a message of the board engine in a message box.
 void ShowMessageBox(const std::string& caption, const std::string& text)
@@ -255,24 +243,30 @@ GameApp::~GameApp() = default;
 
 bool GameApp::AnotherCopyRuns(const std::string& dataDir)
 {
-    // The lock's own failures are not the player's concern.
-    wxLogNull quiet;
-    checker = std::make_unique<wxSingleInstanceChecker>();
-    if (!checker->Create("Zandrel.lock", wxString::FromUTF8(dataDir))) {
-        checker.reset();
+    auto taken = std::make_unique<OneCopyGuard>(dataDir, ClosingWaitMs);
+    switch (taken->Result()) {
+    case OneCopyGuard::Start::Alone:
+        // Without a socket (a path too long for one) a second copy only
+        // says that this one runs.
+        taken->Listen([this] {
+            if (auto* frame = wxDynamicCast(GetTopWindow(), wxTopLevelWindow)) {
+                frame->Iconize(false);
+                frame->Raise();
+            }
+        });
+        guarded = true;
+        guard = std::move(taken);
         return false;
-    }
-    if (!checker->IsAnotherRunning()) {
-        server = std::make_unique<RaiseServer>();
-        if (!server->Create(ServerName(dataDir)))
-            server.reset();
+    case OneCopyGuard::Start::Unguarded:
+        guarded = false;
+        guard = std::move(taken);
         return false;
-    }
-    checker.reset();
-    wxClient client;
-    std::unique_ptr<wxConnectionBase> call(client.MakeConnection("localhost", ServerName(dataDir), RaiseTopic));
-    if (!call)
+    case OneCopyGuard::Start::Running:
         wxMessageBox("Zandrel is already running.", "Zandrel", wxOK | wxICON_INFORMATION);
+        break;
+    case OneCopyGuard::Start::Raised:
+        break;
+    }
     return true;
 }
 
@@ -286,13 +280,16 @@ bool GameApp::OnInit()
     std::setlocale(LC_NUMERIC, "C");
     const std::string dataDir = UserDataDir();
     const bool made = MakeDirectories(dataDir);
+    const int makeError = errno;
     // A second copy reads and writes nothing: both would save at exit.
-    if (made && AnotherCopyRuns(dataDir)) {
+    if (AnotherCopyRuns(dataDir)) {
         otherCopy = true;
         return true;
     }
-    recordsWritable = made && CanCreateFilesIn(dataDir);
-    const std::string unwritable = recordsWritable ? "" : std::strerror(errno);
+    errno = makeError;
+    const bool dirWritable = made && CanCreateFilesIn(dataDir);
+    const std::string unwritable = dirWritable ? "" : std::strerror(errno);
+    recordsWritable = dirWritable && guarded;
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
@@ -318,7 +315,7 @@ bool GameApp::OnInit()
     // Each board is current while it loads. The one message about an
     // unusable records directory stands for its records files' own.
     void (*const showMessage)(const std::string&, const std::string&) = showMessageHook;
-    if (!recordsWritable)
+    if (!dirWritable)
         showMessageHook = [](const std::string&, const std::string&) {};
     squaresBoard->LoadSettings(*config);
     hexagonsBoard->LoadSettings(*config);
@@ -346,10 +343,19 @@ bool GameApp::OnInit()
         ShowMessage("Settings", StrFormat("The settings file %s could not be read: %s.\nIt was left as it is, and "
                                           "the settings of this session will not be saved.",
                                           ConfigFilePath().c_str(), settingsUnreadable.c_str()));
-    if (!recordsWritable)
-        ShowMessage("Records", StrFormat("Records cannot be saved in %s: %s.\nThe records of this session will not be "
-                                         "saved; the old records files are kept.",
-                                         dataDir.c_str(), unwritable.c_str()));
+    if (!dirWritable)
+        ShowMessage("Records",
+                    StrFormat("Records cannot be saved in %s: %s.\n%sThe records of this session will not be saved; "
+                              "the old records files are kept.",
+                              dataDir.c_str(), unwritable.c_str(),
+                              guarded ? ""
+                                      : "Nor can a lock be kept there against a second copy of Zandrel, so the "
+                                        "settings of this session will not be saved either.\n"));
+    else if (!guarded)
+        ShowMessage("Zandrel", StrFormat("The lock file %s cannot be used: %s.\nWithout it a second copy of Zandrel "
+                                         "could play on the same files, so the settings and records of this session "
+                                         "will not be saved; the old files are kept.",
+                                         guard->LockPath().c_str(), guard->Reason().c_str()));
     return true;
 }
 
@@ -360,6 +366,9 @@ int GameApp::OnRun()
 
 void SaveSettingsAndRecords()
 {
+    // A copy started from now on waits for this one to finish writing.
+    if (guard)
+        guard->StopListening();
     if (!savePending)
         return;
     savePending = false;
@@ -375,7 +384,6 @@ int GameApp::OnExit()
 {
     if (otherCopy)
         return 0;
-    server.reset();
     SaveSettingsAndRecords();
     delete wxConfigBase::Set(nullptr);
     DeleteSounds();
@@ -387,6 +395,7 @@ int GameApp::OnExit()
     squaresBoard = hexagonsBoard = hexagonalBoard = nullptr;
 
     ReleasePictures();
-    checker.reset();
+    // Held until every file is written.
+    guard.reset();
     return 0;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include <wx/app.h>
 
 class Board;
 class wxConfigBase;
-class wxTCPServer;
-class wxSingleInstanceChecker;
 
 // The three boards, one per style; created at start-up, deleted at exit.
 extern Board* squaresBoard;
@@ -24,11 +22,10 @@ public:
 
 private:
     // True when another copy runs on the same data directory; that copy is
-    // then asked to come to the front, or the player is told.
+    // then asked to come to the front, or the player is told. Otherwise
+    // this copy holds the data directory's lock, or plays unguarded.
     bool AnotherCopyRuns(const std::string& dataDir);
 
-    std::unique_ptr<wxSingleInstanceChecker> checker;
-    std::unique_ptr<wxTCPServer> server;  // the toolkit's wxServer
     bool otherCopy = false;
 };
 

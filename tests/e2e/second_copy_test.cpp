@@ -1,7 +1,12 @@
 // A second copy of the real program started on the same home while the
 // first one runs.
+#include <cerrno>
 #include <string>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -51,6 +56,45 @@ void ForgetFiles()
     wxFileName::Rmdir(wxString::FromUTF8(UserDataDir()), wxPATH_RMDIR_RECURSIVE);
 }
 
+// Connects to the running game as a second copy would and sends it
+// these bytes; -1 when that fails.
+int Call(const std::string& sent)
+{
+    const std::string path = UserDataDir() + "/Zandrel.socket";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        send(fd, sent.data(), sent.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sent.size())) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits up to this long for the game to close a connection: 0 for an end
+// of file, -errno for an error, 1 when something came, -ETIMEDOUT when it
+// stayed open.
+int WaitClosed(Driver& d, int fd, int milliseconds)
+{
+    int seen = -ETIMEDOUT;
+    d.WaitFor(
+        [&] {
+            pollfd watch{fd, POLLIN, 0};
+            if (poll(&watch, 1, 0) != 1)
+                return false;
+            char byte;
+            const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+            seen = got < 0 ? -errno : got > 0 ? 1 : 0;
+            return true;
+        },
+        milliseconds);
+    return seen;
+}
+
 // The window at the top of the stack.
 unsigned long TopWindow(const Driver& d)
 {
@@ -83,6 +127,43 @@ TEST(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
             << "the running copy did not come to the front; " << d.SavePicture("second-copy");
         EXPECT_EQ(FilesState(), before);
         cover->Destroy();
+    }
+    ForgetFiles();
+    ReleasePictures();
+}
+
+TEST(SecondCopy, CallersThatSendTooMuchOrNothingHoldNeitherTheGameNorTheNextCopy)
+{
+    Driver d;
+    ASSERT_TRUE(d.Ready()) << "no X display";
+    ForgetFiles();
+    {
+        Program first(ZANDREL_PROGRAM);
+        XScreen::Window frame;
+        ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
+        const int silent = Call("");
+        // A connect message of the toolkit's protocol with a topic of 4 GB.
+        const int oversized = Call(std::string("\x0a\xf0\xff\xff\xff", 5));
+        ASSERT_GE(silent, 0);
+        ASSERT_GE(oversized, 0);
+        // Taken and closed at once; the 5 bytes were never read.
+        EXPECT_EQ(WaitClosed(d, silent, 5000), 0);
+        EXPECT_EQ(WaitClosed(d, oversized, 5000), -ECONNRESET);
+        EXPECT_TRUE(first.Running());
+        // One more that is still connected as the game closes.
+        const int staying = Call("");
+        d.Focus(frame);
+        d.Key('Q', wxMOD_CONTROL);
+        ASSERT_TRUE(first.WaitExit(10000)) << "the game did not end after Ctrl+Q; " << d.WindowList();
+        EXPECT_EQ(first.Ending(), "exit 0");
+
+        Program next(ZANDREL_PROGRAM);
+        XScreen::Window again;
+        EXPECT_TRUE(d.WaitWindow("Zandrel", &again, 30000)) << d.WindowList();
+        EXPECT_TRUE(next.Running());
+        for (const int fd : {silent, oversized, staying})
+            if (fd >= 0)
+                close(fd);
     }
     ForgetFiles();
     ReleasePictures();

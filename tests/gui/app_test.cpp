@@ -1,5 +1,6 @@
 // Start-up, settings and shut-down of the real program.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -499,11 +500,12 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
         const char* name;
         std::string blocked;  // a file where a directory should be
         mode_t mode;          // otherwise the directory's mode
+        bool guarded;         // whether its lock can still be taken
     } cases[] = {
-        {"a file in its place", data, 0},
-        {"a file in its parent's place", parent, 0},
-        {"a read-only directory", "", 0500},
-        {"a directory that cannot be entered", "", 0},
+        {"a file in its place", data, 0, false},
+        {"a file in its parent's place", parent, 0, false},
+        {"a read-only directory", "", 0500, true},
+        {"a directory that cannot be entered", "", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,11 +531,16 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
         EXPECT_TRUE(message.StartsWith("Records cannot be saved in " + wxString::FromUTF8(data) + ": ")) << message;
         EXPECT_TRUE(message.EndsWith("The records of this session will not be saved; the old records files are kept."))
             << message;
+        // Without the lock another copy could be writing the settings.
+        EXPECT_EQ(message.Contains("the settings of this session will not be saved either"), !c.guarded) << message;
+        const std::string settings = FileText(ConfigFilePath());
+        optStyle = optStyle == StyleHexagonal ? StyleSquares : StyleHexagonal;
         {
             MessageCollector messages(game->frame);
             game.reset();
             EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
         }
+        EXPECT_EQ(FileText(ConfigFilePath()) == settings, !c.guarded);
         if (c.blocked.empty()) {
             chmod(data.c_str(), 0700);
             EXPECT_EQ(FileText(data + "/kelbsqr.tym"), kept);
@@ -543,6 +550,83 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
         }
     }
     ForgetStoredSettings();
+}
+
+TEST(StartUp, ALockThatCannotBeTakenIsToldOfAndNothingIsSaved)
+{
+    ForgetStoredSettings();
+    { GameRunner first; }
+    const std::string lock = UserDataDir() + "/Zandrel.lock";
+    const std::string records = UserDataDir() + "/kelbsqr.tym";
+    const std::string settings = FileText(ConfigFilePath());
+    const std::string kept = FileText(records);
+    ASSERT_FALSE(settings.empty());
+    ASSERT_FALSE(kept.empty());
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+    ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+
+    wxString caption, message;
+    std::unique_ptr<GameRunner> game;
+    wxTEST_DIALOG(game = std::make_unique<GameRunner>(), AnswerMessage(wxID_OK, &caption, &message));
+    ASSERT_TRUE(game->started);
+    ASSERT_NE(game->frame, nullptr);
+    EXPECT_EQ(caption, "Zandrel");
+    EXPECT_EQ(message, "The lock file " + wxString::FromUTF8(lock) + " cannot be used: Not a regular file.\nWithout it "
+                       "a second copy of Zandrel could play on the same files, so the settings and records of this "
+                       "session will not be saved; the old files are kept.");
+    optStyle = StyleHexagonal;
+    squaresBoard->records.levels[0][0].played += 3;
+    {
+        MessageCollector messages(game->frame);
+        game.reset();
+        EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
+    }
+    EXPECT_EQ(FileText(ConfigFilePath()), settings);
+    EXPECT_EQ(FileText(records), kept);
+    struct stat st;
+    ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ForgetStoredSettings();
+}
+
+TEST(StartUp, ASecondCopyThatCannotCallTheFirstSaysItRuns)
+{
+    // A data directory too deep for a socket name beside its lock.
+    const std::string home = std::getenv("XDG_DATA_HOME");
+    const std::string deep = home + "/" + std::string(110, 'd');
+    setenv("XDG_DATA_HOME", deep.c_str(), 1);
+    ForgetStoredSettings();
+    {
+        GameRunner first;
+        ASSERT_TRUE(first.started);
+        ASSERT_NE(first.frame, nullptr);
+        const std::vector<std::string> files = FileNames(UserDataDir());
+        struct stat before;
+        ASSERT_EQ(stat(UserDataDir().c_str(), &before), 0);
+
+        wxString caption, message;
+        wxAppConsole* harness = wxApp::GetInstance();
+        {
+            GameApp second;
+            wxApp::SetInstance(harness);
+            bool started = false;
+            wxTEST_DIALOG(started = second.OnInit(), AnswerMessage(wxID_OK, &caption, &message));
+            EXPECT_TRUE(started);
+            EXPECT_EQ(message, "Zandrel is already running.");
+            EXPECT_EQ(second.OnRun(), 0);
+            EXPECT_EQ(second.OnExit(), 0);
+        }
+        wxApp::SetInstance(harness);
+        EXPECT_TRUE(first.frame->IsShown());
+        EXPECT_EQ(FileNames(UserDataDir()), files);
+        struct stat after;
+        ASSERT_EQ(stat(UserDataDir().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    }
+    ForgetStoredSettings();
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    wxFileName::Rmdir(wxString::FromUTF8(deep), wxPATH_RMDIR_RECURSIVE);
 }
 
 }  // namespace
