@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,11 +15,13 @@
 namespace {
 
 // Reads an integer key into a field; a missing or unreadable key leaves it.
+// A value past 32 bits stops at the nearer end; the board's limits then
+// bring it into range.
 void ReadInto(wxConfigBase& config, const char* key, int32_t& field)
 {
     long value = 0;
     if (config.Read(key, &value))
-        field = static_cast<int32_t>(value);
+        field = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
 // Whether a file name matches a pattern in which each '?' stands for any one character.
@@ -54,7 +59,8 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
 void Board::LoadSettings(wxConfigBase& config)
 {
     config.SetPath(name);
-    levelId = static_cast<int32_t>(config.ReadLong("Level", LevelBeginner));
+    const long level = config.ReadLong("Level", LevelBeginner);
+    levelId = level >= LevelRandomFirst && level <= LevelCustom ? static_cast<int32_t>(level) : LevelBeginner;
     long size = config.ReadLong("Size", 1);
     ReadInto(config, "Custom.Width", customSize.width);
     ReadInto(config, "Custom.Height", customSize.height);
@@ -70,6 +76,15 @@ void Board::LoadSettings(wxConfigBase& config)
     if (size < 0 || size > 2)
         size = 1;
     SetTileSize(static_cast<int>(size));
+    // The Custom and Random sizes within the limits of the tiles in use, so
+    // that what is saved is what the game plays.
+    for (LevelSize* stored : {&customSize, &randomSize}) {
+        FitsLimits(*stored);
+        ClampMines(*stored);
+    }
+    // A width limit that follows the height is again that of the size in play.
+    LevelSize inPlay = currentSize;
+    FitsLimits(inPlay);
 }
 
 void Board::SaveSettings(wxConfigBase& config, bool withRecords)

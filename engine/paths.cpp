@@ -1,9 +1,9 @@
 #include "engine/paths.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -19,28 +19,47 @@ std::string BaseDir(const char* variable, const char* fallback)
     return HomeDir() + "/" + fallback;
 }
 
-// What a save writes first: the file's name, this mark and the six letters
-// or digits mkstemp fills in.
-const char* const TemporaryMark = ".new-";
-
-bool IsAlnumTail(const std::string& name, size_t from)
+// The characters mkstemp puts in place of its six X's.
+bool IsTemporaryTail(const std::string& name, size_t from)
 {
-    for (size_t i = from; i < name.size(); i++)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+    if (name.size() != from + 6)
+        return false;
+    for (size_t i = from; i < name.size(); i++) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
+    }
     return true;
 }
 
-// Our temporary name for base, or the toolkit's own writer's (the base and
-// six letters or digits).
+// ReplaceFile's temporary name for base.
 bool IsTemporaryName(const std::string& name, const std::string& base)
 {
-    if (name.compare(0, base.size(), base) != 0)
-        return false;
     const std::string ours = base + TemporaryMark;
-    if (name.size() == ours.size() + 6 && name.compare(0, ours.size(), ours) == 0)
-        return IsAlnumTail(name, ours.size());
-    return name.size() == base.size() + 6 && IsAlnumTail(name, base.size());
+    return name.compare(0, ours.size(), ours) == 0 && IsTemporaryTail(name, ours.size());
+}
+
+// Opens path with flags, refusing what is not a regular file: before the
+// open when stat sees it, after it (and without any read or write) when it
+// came in between. O_NONBLOCK keeps a FIFO's open from waiting; it is taken
+// off again for the regular file.
+int OpenRegular(const std::string& path, int flags)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = ENotRegularFile;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENotRegularFile;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -71,6 +90,49 @@ mode_t ReplacedMode(const std::string& path)
 }
 
 }  // namespace
+
+const char* const TemporaryMark = ".zandrel-save-";
+
+std::string ErrorText(int error)
+{
+    return error == ENotRegularFile ? "it is not a regular file" : std::strerror(error);
+}
+
+int OpenFileForReading(const std::string& path)
+{
+    return OpenRegular(path, O_RDONLY);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int fd = OpenFileForReading(path);
+    if (fd < 0)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            text.clear();
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+int OpenFileForAppending(const std::string& path)
+{
+    return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT);
+}
 
 std::string DirectoryPart(const std::string& path)
 {
@@ -166,6 +228,12 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size)
         ok = false;
         error = errno;
     }
+    // Only a regular file (or nothing) is replaced.
+    struct stat st;
+    if (ok && lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        ok = false;
+        error = ENotRegularFile;
+    }
     if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -200,7 +268,7 @@ void RemoveStaleTemporaryFiles(const std::string& path)
             continue;
         const std::string name = dir + "/" + entry->d_name;
         struct stat st;
-        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
             unlink(name.c_str());
     }
     closedir(listing);

@@ -3,6 +3,16 @@
 #include <cstddef>
 #include <string>
 
+// The errno value of a name that is there but is not a regular file (nor a
+// link to one): a directory, FIFO, socket or device is never read, appended
+// to or replaced.
+constexpr int ENotRegularFile = 0x7A4E;
+// The reason an errno value gives, in words that follow "could not be ...: ".
+std::string ErrorText(int error);
+// What a save writes first: the file's name, this mark and the six letters
+// or digits mkstemp fills in.
+extern const char* const TemporaryMark;
+
 // The user's home: $HOME, or the user database's entry when HOME is unset.
 std::string HomeDir();
 // The user's data directory for records files, reports, screenshots and
@@ -23,12 +33,25 @@ std::string BaseName(const std::string& path);
 // is read, replaced and set aside in its own directory and the link stays.
 // False (errno ELOOP) when the links go round.
 bool FollowLinks(std::string& path);
+// Opens a regular file (through its links) for reading, without ever waiting:
+// anything else is refused before it is opened where that can be seen, and
+// after it, without a read, where it cannot. The descriptor, or -1 with the
+// reason in errno (ENotRegularFile for a name that is no regular file).
+int OpenFileForReading(const std::string& path);
+// Reads a whole regular file as OpenFileForReading opens it; false with the
+// reason in errno.
+bool ReadWholeFile(const std::string& path, std::string& text);
+// Opens a regular file (through its links) for appending, made when missing,
+// refusing anything else as OpenFileForReading does.
+int OpenFileForAppending(const std::string& path);
 // Replaces a file (through its links) with new contents through a temporary
-// file beside it (the name and ".new-XXXXXX"), keeping the old file's mode or
-// giving a new one the mode a new file gets. On failure the old file is left
-// whole, the temporary file is gone and the reason is in errno.
+// file beside it (the name, TemporaryMark and six characters), keeping the old
+// file's mode or giving a new one the mode a new file gets. What is there and
+// is not a regular file is never replaced (ENotRegularFile). On failure the
+// old file is left whole, the temporary file is gone and the reason is in
+// errno.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
-// Removes the temporary files that ReplaceFile (or the toolkit's own
-// writer) left beside a file, through its links, when the program was
-// killed while writing.
+// Removes the temporary files that ReplaceFile left beside a file, through
+// its links, when the program was killed while writing: regular files of
+// this user with exactly that name.
 void RemoveStaleTemporaryFiles(const std::string& path);

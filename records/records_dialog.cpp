@@ -383,11 +383,19 @@ wxWindow* RecordsDialog::CreateStatisticsPage()
     auto label = [&](const char* text) { return new wxStaticText(panel, wxID_ANY, text); };
     auto plain = [&]() { return new wxStaticText(panel, wxID_ANY, wxString()); };
 
+    // Counts go up to 2147483647: their places are as wide as that.
+    const wxString widestCount = "2147483647";
+    auto count = [&]() {
+        auto* text = new wxStaticText(panel, wxID_ANY, widestCount);
+        text->SetMinSize(text->GetBestSize());
+        text->SetLabel(wxString());
+        return text;
+    };
     auto* left = new wxFlexGridSizer(2, 4, c);
     oneClickLabel = FixedText(panel, statisticsLabels[AverageBestRateLabel], statisticsLabels[AverageBestRateLabel]);
-    oneClickValue = plain();
-    wonValue = plain();
-    playedValue = plain();
+    oneClickValue = count();
+    wonValue = count();
+    playedValue = count();
     ratioValue = plain();
     left->Add(oneClickLabel, 0, wxALIGN_RIGHT);
     left->Add(oneClickValue);
@@ -399,10 +407,10 @@ wxWindow* RecordsDialog::CreateStatisticsPage()
     left->Add(ratioValue);
 
     auto* right = new wxFlexGridSizer(2, 4, c);
-    longestWinningValue = FixedText(panel, "888");
-    longestLosingValue = FixedText(panel, "888");
+    longestWinningValue = FixedText(panel, widestCount);
+    longestLosingValue = FixedText(panel, widestCount);
     streakLabel = FixedText(panel, statisticsLabels[WinningStreakLabel], statisticsLabels[WinningStreakLabel]);
-    streakValue = FixedText(panel, "888");
+    streakValue = FixedText(panel, widestCount);
     right->Add(label("Longest winning streak:"), 0, wxALIGN_RIGHT);
     right->Add(longestWinningValue);
     right->Add(label("Longest losing streak:"), 0, wxALIGN_RIGHT);
@@ -431,6 +439,7 @@ wxWindow* RecordsDialog::CreateStatisticsPage()
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(left);
+    row->AddSpacer(2 * c);
     row->AddStretchSpacer();
     row->Add(right, 0, wxALIGN_BOTTOM);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -306,7 +306,7 @@ bool RecordsStore::Save(const std::string& path) const
     if (ReplaceFile(path, bytes.data(), bytes.size()))
         return true;
     // A failed save leaves the old file (through its links) as it was.
-    const std::string reason = std::strerror(errno);
+    const std::string reason = ErrorText(errno);
     struct stat st;
     const bool hadFile = stat(path.c_str(), &st) == 0;
     ShowMessage(RecordsCaption, StrFormat("The records could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
@@ -360,25 +360,31 @@ LoadResult RecordsStore::Load(const std::string& path)
 {
     std::string file = path;
     std::FILE* stream = nullptr;
+    int error = ELOOP;
     if (FollowLinks(file)) {
         RemoveStaleTemporaryFiles(file);
+        // Never a FIFO, device or directory: those are left alone.
+        const int fd = OpenFileForReading(file);
+        error = errno;
+        if (fd < 0 && (error == ENOENT || error == ENOTDIR))
+            return LoadResult::NoFile;
         struct stat st;
-        const bool there = stat(file.c_str(), &st) == 0;
-        if (!there && (errno == ENOENT || errno == ENOTDIR))
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size == 0) {
+            ::close(fd);
             return LoadResult::NoFile;
-        if (there && (!S_ISREG(st.st_mode) || st.st_size == 0))
-            return LoadResult::NoFile;
-        if (there)
-            stream = std::fopen(file.c_str(), "rb");
+        }
+        if (fd >= 0 && !(stream = fdopen(fd, "rb"))) {
+            error = errno;
+            ::close(fd);
+        }
     }
     if (!stream) {
         // A file that is there but cannot be read is never written over.
-        const int error = errno;
         keepOldFile = true;
         const Board* board = LoadingBoard(this);
         ShowMessage(RecordsCaption, StrFormat("The records file %s could not be read: %s.\nIt was left as it is, "
                                               "and the %srecords of this session will not be saved.",
-                                              path.c_str(), std::strerror(error),
+                                              path.c_str(), ErrorText(error).c_str(),
                                               board ? (board->name + " ").c_str() : ""));
         return LoadResult::Unreadable;
     }

@@ -1,6 +1,7 @@
 #include "records/reports.h"
 
 #include <locale.h>
+#include <unistd.h>
 
 #include "engine/paths.h"
 #include "engine/settings.h"
@@ -8,10 +9,16 @@
 
 ReportFile::ReportFile(const std::string& path)
 {
-    // Binary mode: lines end in "\n" on every system.
-    file_ = std::fopen(path.c_str(), "ab");
-    if (!file_)
+    // Only a regular file is appended to: never a FIFO or a device.
+    const int fd = OpenFileForAppending(path);
+    if (fd < 0)
         return;
+    // Binary mode: lines end in "\n" on every system.
+    file_ = fdopen(fd, "ab");
+    if (!file_) {
+        ::close(fd);
+        return;
+    }
     locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
     if (base) {
         numbers_ = newlocale(LC_NUMERIC_MASK, "C", base);

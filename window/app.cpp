@@ -113,20 +113,22 @@ int Clamp(const Setting& s, long value, const wxRect& screen)
 // (or is not there). Such a file is left as it is.
 std::string settingsUnreadable;
 
-// The configuration store: a file in the user's configuration directory.
+// The configuration store, read from the file in the user's configuration
+// directory. The store is never given the file's name: it reads the text
+// the game read, never a FIFO or device, and never writes of its own accord.
 wxFileConfig* OpenConfig()
 {
     const std::string file = ConfigFilePath();
     MakeDirectories(DirectoryPart(file));
     RemoveStaleTemporaryFiles(file);
     settingsUnreadable.clear();
-    if (std::FILE* probe = std::fopen(file.c_str(), "r"))
-        std::fclose(probe);
-    else if (errno != ENOENT && errno != ENOTDIR)
-        settingsUnreadable = std::strerror(errno);
+    std::string text;
+    if (!ReadWholeFile(file, text) && errno != ENOENT && errno != ENOTDIR)
+        settingsUnreadable = ErrorText(errno);
     // The game tells of an unreadable file in its own words.
     wxLogNull quiet;
-    return new wxFileConfig("Zandrel", "Vostrel", wxString::FromUTF8(file), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    wxMemoryInputStream in(text.data(), text.size());
+    return new wxFileConfig(in);
 }
 
 // The store in use, opened if there is none yet.
@@ -168,7 +170,7 @@ void WriteConfigFile(wxFileConfig& config)
     if (ReplaceFile(path, text.data(), text.size()))
         return;
     // A failed save leaves the old file as it was.
-    const std::string reason = std::strerror(errno);
+    const std::string reason = ErrorText(errno);
     const bool existed = wxFileName::FileExists(wxString::FromUTF8(path));
     ShowMessage("Settings", StrFormat("The settings could not be saved to %s: %s.%s", path.c_str(), reason.c_str(),
                                       existed ? "\nThe old settings file was kept." : ""));

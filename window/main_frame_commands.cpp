@@ -1,13 +1,18 @@
 // What the main frame's menu items, tools, keys and window events do.
 #include <algorithm>
+#include <cerrno>
 
 #include <wx/aboutdlg.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/toolbar.h>
 
 #include "engine/board.h"
+#include "engine/paths.h"
+#include "engine/services.h"
 #include "engine/settings.h"
 #include "records/records_dialog.h"
 #include "window/app.h"
@@ -349,9 +354,18 @@ void MainFrame::SaveScreenshot()
     if (!panel)
         return;
     wxImage picture = RenderWindow(panel);
-    const wxString path = wxString::FromUTF8(currentBoard->ScreenshotName());
+    const std::string path = currentBoard->ScreenshotName();
     picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
-    // A screenshot that cannot be written is lost without a word.
-    wxLogNull quiet;
-    picture.SaveFile(path, wxBITMAP_TYPE_BMP);
+    wxMemoryOutputStream out;
+    {
+        wxLogNull quiet;
+        if (!picture.SaveFile(out, wxBITMAP_TYPE_BMP))
+            return;
+    }
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    // Written as the records are: never over a FIFO, a device or a directory.
+    if (!ReplaceFile(path, bytes.data(), bytes.size()))
+        ShowMessage("Screenshot", StrFormat("The screenshot could not be saved to %s: %s.", path.c_str(),
+                                            ErrorText(errno).c_str()));
 }

@@ -1,4 +1,5 @@
 // Start-up, settings and shut-down of the real program.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "records/records_store.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
+#include "file_kinds.h"
 #include "game_runner.h"
 #include "gui_support.h"
 #include "window/app.h"
@@ -404,7 +406,7 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
     const std::string old = FileText(path);
     ASSERT_GT(old.size(), 64u);
     // Left by a run killed while it wrote; gone at the next start.
-    std::ofstream(path + ".new-k3J9x2") << "Style=2\n";
+    std::ofstream(path + TemporaryMark + "k3J9x2") << "Style=2\n";
 
     GameRunner game;
     ASSERT_TRUE(game.started);
@@ -488,6 +490,78 @@ TEST(StartUp, ASettingsFileThatCannotBeReadIsToldOfAndLeftAlone)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_mtime, before.st_mtime);
         unlink(path.c_str());
+    }
+    ForgetStoredSettings();
+}
+
+// A message box answered with OK when it comes; none may come.
+class MaybeMessage : public AnswerMessage {
+public:
+    MaybeMessage(wxString* caption, wxString* message) : AnswerMessage(wxID_OK, caption, message)
+    {
+        m_isOptional = true;
+    }
+};
+
+TEST(StartUp, SettingsAndRecordsNamesThatAreNoRegularFilesAreToldOfAndLeftAlone)
+{
+    using namespace file_kinds;
+    const std::string settings = ConfigFilePath();
+    const std::string records = UserDataDir() + "/kelbsqr.tym";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ForgetStoredSettings();
+        ASSERT_TRUE(MakeDirectories(UserDataDir()));
+        if (!Make(row.kind, settings) || !Make(row.kind, records)) {
+            ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+            Remove(settings);
+            continue;  // device nodes need root
+        }
+        const Shape settingsBefore = ShapeOf(settings), recordsBefore = ShapeOf(records);
+        optStyle = StyleHexagonal;
+        std::unique_ptr<GameRunner> game;
+        wxString captions[2], texts[2];
+        {
+            HangGuard guard(20);
+            LogCounter logs;
+            wxTEST_DIALOG(game = std::make_unique<GameRunner>(), MaybeMessage(&captions[0], &texts[0]),
+                          MaybeMessage(&captions[1], &texts[1]));
+            EXPECT_TRUE(logs.logged.empty()) << logs.logged.front();
+        }
+        ASSERT_TRUE(game->started);
+        // The settings are the defaults.
+        EXPECT_EQ(optStyle, StyleSquares);
+        if (!row.reason) {
+            EXPECT_EQ(captions[0], "") << texts[0];
+        } else {
+            EXPECT_EQ(captions[0], "Records");
+            EXPECT_EQ(texts[0], wxString::FromUTF8("The records file " + records + " could not be read: " + row.reason +
+                                                   ".\nIt was left as it is, and the Squares records of this "
+                                                   "session will not be saved."));
+            EXPECT_EQ(captions[1], "Settings");
+            EXPECT_EQ(texts[1], wxString::FromUTF8("The settings file " + settings + " could not be read: " +
+                                                   row.reason +
+                                                   ".\nIt was left as it is, and the settings of this session "
+                                                   "will not be saved."));
+        }
+        squaresBoard->records.levels[0][0].played = 1;
+        {
+            HangGuard guard(20);
+            MessageCollector messages(game->frame);
+            game.reset();
+            EXPECT_TRUE(MessageCollector::seen.empty()) << MessageCollector::seen.front().text;
+        }
+        EXPECT_EQ(ShapeOf(settings), settingsBefore);
+        EXPECT_EQ(ShapeOf(records), recordsBefore);
+        if (!row.reason) {
+            // A link to nothing is a file not made yet: it is made through the link.
+            std::vector<std::string> names = FileNames(DirectoryPart(settings));
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"Zandrel.conf", "Zandrel.conf.absent"}));
+            EXPECT_GT(FileText(records + ".absent").size(), 72u);
+        }
+        Remove(settings);
+        Remove(records);
     }
     ForgetStoredSettings();
 }

@@ -1,6 +1,8 @@
 // The main frame's commands, tools, keys and window events, driven through
 // the events the toolkit would send.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/board.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
+#include "file_kinds.h"
 #include "frame_support.h"
 #include "game_runner.h"
 #include "screen_size.h"
@@ -657,6 +660,38 @@ TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
     EXPECT_GT(FileSize(name(0)), 0);
     for (int n = 1; n <= 99; n++)
         EXPECT_EQ(FileSize(name(n)), 0) << n;
+}
+
+TEST_F(FrameCommandsTest, F12NeverWritesOverWhatIsNoRegularFile)
+{
+    using namespace file_kinds;
+    const std::string path = UserDataDir() + "/sqr-09x09x010-01.bmp";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!Make(row.kind, path)) {
+            ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+            continue;  // device nodes need root
+        }
+        const Shape before = ShapeOf(path);
+        wxString caption, message;
+        {
+            HangGuard guard(10);
+            if (row.reason) {
+                wxTEST_DIALOG(PressKey(WXK_F12, wxMOD_NONE), AnswerMessage(wxID_OK, &caption, &message));
+            } else {
+                PressKey(WXK_F12, wxMOD_NONE);
+            }
+        }
+        EXPECT_EQ(ShapeOf(path), before);
+        if (row.reason) {
+            EXPECT_EQ(caption, "Screenshot");
+            EXPECT_EQ(message, wxString::FromUTF8("The screenshot could not be saved to " + path + ": " + row.reason +
+                                                  "."));
+        } else {
+            EXPECT_GT(FileSize(path + ".absent"), 0);
+        }
+        Remove(path);
+    }
 }
 
 TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)

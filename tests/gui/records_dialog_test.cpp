@@ -1,3 +1,4 @@
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -350,6 +351,47 @@ TEST_F(RecordsDialogTest, CountsRatioAndStreaks)
         EXPECT_EQ(Label(dlg.streakValue), c.streakText) << c.won << "/" << c.played;
         EXPECT_EQ(Label(dlg.longestWinningValue), c.longestWinningText) << c.won << "/" << c.played;
         EXPECT_EQ(Label(dlg.longestLosingValue), c.longestLosingText) << c.won << "/" << c.played;
+    }
+}
+
+TEST_F(RecordsDialogTest, TheLargestCountsShowWhole)
+{
+    const int32_t most = INT32_MAX;
+    struct Case {
+        const char* what;
+        int32_t won, streak, longestWinning, longestLosing;
+    } cases[] = {
+        {"winning", most, most, most, 0},
+        {"losing", 0, -most, 0, -most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameStats& s = Block();
+        s = GameStats();
+        s.played = most;
+        s.won = c.won;
+        s.oneClickWonders = most;
+        s.streak = c.streak;
+        s.longestWinning = c.longestWinning;
+        s.longestLosing = c.longestLosing;
+        RecordsDialog dlg(&s, LevelBeginner, PageCode(2));
+        ASSERT_TRUE(dlg.statsPanel->IsShown());
+        std::vector<wxStaticText*> counts = {dlg.oneClickValue, dlg.playedValue, dlg.streakValue};
+        counts.push_back(c.won ? dlg.wonValue : nullptr);
+        counts.push_back(c.won ? dlg.longestWinningValue : dlg.longestLosingValue);
+        const wxRect panel(dlg.statsPanel->GetClientSize());
+        for (wxStaticText* count : counts) {
+            if (!count)
+                continue;
+            EXPECT_EQ(Label(count), "2147483647");
+            const wxRect at = count->GetRect();
+            // Wide enough for its text, inside the panel, and over no other text.
+            EXPECT_GE(at.width, count->GetTextExtent(count->GetLabel()).x) << Label(count);
+            EXPECT_TRUE(panel.Contains(at)) << Label(count);
+            for (wxWindow* other : dlg.statsPanel->GetChildren())
+                if (other != count && other->IsShown() && !other->GetLabel().empty())
+                    EXPECT_FALSE(other->GetRect().Intersects(at)) << Label(count) << " over " << other->GetLabel();
+        }
     }
 }
 

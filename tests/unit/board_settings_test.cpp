@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <wx/fileconf.h>
+#include <wx/sstream.h>
 
 #include "engine/paths.h"
 #include "engine/square_board.h"
@@ -92,6 +93,70 @@ TEST_F(BoardSettingsTest, OutOfRangeLevelAndSize)
         EXPECT_EQ(fresh.levelId, c.wantLevel) << c.level;
         EXPECT_EQ(fresh.tileSizeIndex, c.wantSize) << c.size;
         EXPECT_GT(fresh.cellCount, 0);
+    }
+    currentBoard = board.get();
+}
+
+TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
+{
+    // Medium tiles on the default 1200 x 800 area: 5..60 by 5..40. Two rows
+    // of one board's keys, as a hand-edited file may hold them.
+    struct Case {
+        const char* what;
+        long level;
+        const char* keys[6];  // Custom.Width, .Height, .Mines, Random.Width, .Height, .Mines
+        LevelSize custom, random;
+        int wantLevel, wantSize;
+    } cases[] = {
+        {"far out of range",
+         LevelBeginner,
+         {"100000", "-3", "2147483647", "99999999999", "12", "-1"},
+         {60, 5, 150},
+         {60, 12, 1},
+         LevelBeginner,
+         1},
+        {"at the ends of 64 bits, and a Level past 32",
+         4294967309L,
+         {"-9223372036854775808", "9223372036854775807", "0", "4", "4294967306", "-2147483648"},
+         {5, 40, 1},
+         {5, 40, 1},
+         LevelBeginner,
+         1},
+        // Custom in play falls back to Small tiles (75 x 50) and is clamped there.
+        {"Custom in play",
+         LevelCustom,
+         {"1000", "41", "5000", "30", "16", "99"},
+         {75, 41, 1537},
+         {30, 16, 99},
+         LevelCustom,
+         0},
+    };
+    const char* keys[6] = {"Custom.Width", "Custom.Height", "Custom.Mines",
+                           "Random.Width", "Random.Height", "Random.Mines"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "[Squares]\nLevel=" + std::to_string(c.level) + "\n";
+        for (int k = 0; k < 6; k++)
+            text += std::string(keys[k]) + "=" + c.keys[k] + "\n";
+        wxStringInputStream in(wxString::FromUTF8(text));
+        wxFileConfig stored(in);
+        SquareBoard fresh;
+        fresh.LoadSettings(stored);
+        EXPECT_EQ(fresh.levelId, c.wantLevel);
+        EXPECT_EQ(fresh.tileSizeIndex, c.wantSize);
+        EXPECT_EQ(fresh.customSize, c.custom);
+        EXPECT_EQ(fresh.randomSize, c.random);
+        if (c.wantLevel == LevelCustom)
+            EXPECT_EQ(fresh.currentSize, fresh.customSize);
+        // What is written is what was read into the board.
+        wxFileConfig written("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
+        fresh.SaveSettings(written, false);
+        const LevelSize* sizes[6] = {&c.custom, &c.custom, &c.custom, &c.random, &c.random, &c.random};
+        for (int k = 0; k < 6; k++) {
+            const int32_t LevelSize::*field = k % 3 == 0 ? &LevelSize::width : k % 3 == 1 ? &LevelSize::height
+                                                                                            : &LevelSize::mines;
+            EXPECT_EQ(written.ReadLong(wxString("Squares/") + keys[k], -12345), sizes[k]->*field) << keys[k];
+        }
     }
     currentBoard = board.get();
 }

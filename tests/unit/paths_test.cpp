@@ -57,26 +57,59 @@ TEST(Paths, OnlyOurTemporaryFilesAreRemoved)
     char pattern[] = "/tmp/zandrel-paths-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
+    const std::string ours = std::string("Zandrel.conf") + TemporaryMark;
+    enum Make { File, Directory, Fifo, Link, Foreign };
     const struct {
-        const char* name;
+        std::string name;
+        Make make;
         bool removed;
     } cases[] = {
-        {"Zandrel.conf.new-a1B2c3", true},  // ours
-        {"Zandrel.confQ9w8E7", true},       // the toolkit's writer
-        {"Zandrel.conf.a1B2c3", false},     // a player's copy, perhaps
-        {"Zandrel.conf", false},
-        {"Zandrel.conf.bak", false},
-        {"Zandrel.conf.a1B2c3d", false},
-        {"Zandrel.conf.a1-2c3", false},
-        {"Zandrel.conf.new-a1B2", false},
-        {"Other.conf.a1B2c3", false},
+        {ours + "a1B2c3", File, true},
+        {ours + "Zz09aZ", File, true},
+        {ours + "a1B2c", File, false},
+        {ours + "a1B2c3d", File, false},
+        {ours + "a1-2c3", File, false},
+        {ours + "a1_2c3", File, false},
+        {ours + "dir123", Directory, false},
+        {ours + "fifo12", Fifo, false},
+        {ours + "link12", Link, false},
+        {ours + "other1", Foreign, false},  // another user's
+        // A player's own files, whatever they look like.
+        {"Zandrel.conf201231", File, false},
+        {"Zandrel.confQ9w8E7", File, false},
+        {"Zandrel.conf.new-a1B2c3", File, false},
+        {"Zandrel.conf.new-backup", File, false},
+        {"Zandrel.conf.a1B2c3", File, false},
+        {"Zandrel.conf", File, false},
+        {"Zandrel.conf.bak", File, false},
+        {"Other.conf" + std::string(TemporaryMark) + "a1B2c3", File, false},
     };
-    for (const auto& c : cases)
-        std::ofstream(dir + "/" + c.name) << "x";
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        switch (c.make) {
+        case Directory:
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+            break;
+        case Fifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Link:
+            ASSERT_EQ(symlink("Zandrel.conf.bak", path.c_str()), 0);
+            break;
+        default:
+            std::ofstream(path) << "x";
+        }
+    }
+    // Only root can give a file away.
+    const bool foreign = chown((dir + "/" + ours + "other1").c_str(), 65534, 65534) == 0;
     RemoveStaleTemporaryFiles(dir + "/Zandrel.conf");
     for (const auto& c : cases) {
-        EXPECT_EQ(access((dir + "/" + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
-        unlink((dir + "/" + c.name).c_str());
+        const std::string path = dir + "/" + c.name;
+        struct stat st;
+        if (c.make != Foreign || foreign)
+            EXPECT_EQ(lstat(path.c_str(), &st) != 0, c.removed) << c.name;
+        rmdir(path.c_str());
+        unlink(path.c_str());
     }
     rmdir(dir.c_str());
 }
@@ -97,7 +130,7 @@ TEST(Paths, TemporaryFilesGoBesideTheFileALinkNames)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), text);
 
     // Left by a save killed beside the real file; found through the link.
-    const std::string stale = dir + "/real/Zandrel.conf.new-k3J9x2";
+    const std::string stale = dir + "/real/Zandrel.conf" + TemporaryMark + "k3J9x2";
     std::ofstream(stale) << "x";
     RemoveStaleTemporaryFiles(dir + "/Zandrel.conf");
     EXPECT_NE(access(stale.c_str(), F_OK), 0);

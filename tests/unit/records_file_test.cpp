@@ -14,9 +14,11 @@
 #include <wx/fileconf.h>
 
 #include "engine/hexagon_board.h"
+#include "engine/paths.h"
 #include "engine/services.h"
 #include "engine/square_board.h"
 #include "records/records_store.h"
+#include "file_kinds.h"
 #include "records_support.h"
 #include "test_support.h"
 
@@ -646,19 +648,65 @@ TEST_F(RecordsFileTest, TrailingBytes)
 TEST_F(RecordsFileTest, MissingFileAndDirectory)
 {
     EXPECT_EQ(board->records.Load(path), LoadResult::NoFile);
-    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-    EXPECT_EQ(board->records.Load(path), LoadResult::NoFile);
     EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(board->records.Load(path), LoadResult::Unreadable);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be read: it is not a regular file."), std::string::npos) << messages[0];
     EXPECT_EQ(board->records.levels[0][0], GameStats());
 
     // Saving over the directory fails and leaves it, and nothing else, there.
-    board->records.levels[0][0] = WonBlock(1);
-    EXPECT_FALSE(board->records.Save(path));
-    EXPECT_EQ(messages.size(), 1u);
+    SquareBoard other;
+    other.records.levels[0][0] = WonBlock(1);
+    EXPECT_FALSE(other.records.Save(path));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "The records could not be saved to " + path +
+                               ": it is not a regular file.\nThe old records file was kept.");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"kelbsqr.tym"});
+}
+
+TEST_F(RecordsFileTest, ANameThatIsNoRegularFileIsToldOfAndLeftAlone)
+{
+    using namespace file_kinds;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!Make(row.kind, path)) {
+            ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+            continue;  // device nodes need root
+        }
+        const Shape before = ShapeOf(path);
+        messages.clear();
+        {
+            HangGuard guard(10);
+            SquareBoard next;
+            currentBoard = &next;
+            EXPECT_EQ(next.records.Load(path), row.reason ? LoadResult::Unreadable : LoadResult::NoFile);
+            if (row.reason) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0], "The records file " + path + " could not be read: " + row.reason +
+                                           ".\nIt was left as it is, and the Squares records of this session "
+                                           "will not be saved.");
+            } else {
+                EXPECT_TRUE(messages.empty());
+            }
+            next.records.levels[0][0] = WonBlock(3);
+            EXPECT_EQ(next.records.Save(path), row.reason == nullptr);
+            EXPECT_EQ(messages.size(), row.reason ? 1u : 0u);
+            // A store that never read the name does not replace it either.
+            SquareBoard fresh;
+            fresh.records.levels[0][0] = WonBlock(2);
+            EXPECT_EQ(fresh.records.Save(path), row.reason == nullptr);
+            if (row.reason)
+                EXPECT_NE(messages.back().find(std::string(": ") + row.reason + "."), std::string::npos)
+                    << messages.back();
+            currentBoard = board.get();
+        }
+        EXPECT_EQ(ShapeOf(path), before);
+        Remove(path);
+    }
 }
 
 TEST_F(RecordsFileTest, DamagedFileIsKeptAsideOnce)
@@ -865,22 +913,30 @@ TEST_F(RecordsFileTest, TemporaryFileOfAKilledSaveGoesAtTheNextLoad)
     EXPECT_EQ(ReadFile(path), old);
     const std::vector<std::string> left = DirEntries();
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[1].rfind("kelbsqr.tym.new-", 0), 0u) << left[1];
+    const std::string ours = std::string("kelbsqr.tym") + TemporaryMark;
+    EXPECT_EQ(left[1].rfind(ours, 0), 0u) << left[1];
 
-    // Files of other names, and another style's, stay.
-    const std::vector<std::string> others = {"kelbhxr.tym.new-Ab12Cd", "kelbsqr.tym.backup", "kelbsqr.tym.damaged",
-                                             "kelbsqr.tym.new-Ab12Cd.txt", "kelbsqr.tym.new-Ab12"};
+    // Files of other names, and another style's, stay: a player's own
+    // look-alikes among them.
+    const std::vector<std::string> others = {std::string("kelbhxr.tym") + TemporaryMark + "Ab12Cd",
+                                             "kelbsqr.tym.backup",
+                                             "kelbsqr.tym.damaged",
+                                             ours + "Ab12Cd.txt",
+                                             ours + "Ab12",
+                                             "kelbsqr.tym240501",
+                                             "kelbsqr.tym.new-backup",
+                                             "kelbsqr.tym.new-Ab12Cd"};
     for (const std::string& name : others)
         WriteFile(dir + "/" + name, Bytes(3, 1));
-    WriteFile(dir + "/kelbsqr.tym.new-Zz9Yy8", Bytes(3, 1));
-    ASSERT_EQ(mkdir((dir + "/kelbsqr.tym.new-Dir123").c_str(), 0700), 0);
+    WriteFile(dir + "/" + ours + "Zz9Yy8", Bytes(3, 1));
+    ASSERT_EQ(mkdir((dir + "/" + ours + "Dir123").c_str(), 0700), 0);
 
     SquareBoard next;
     currentBoard = &next;
     EXPECT_EQ(next.records.Load(path), LoadResult::Read);
     std::vector<std::string> expected = others;
     expected.push_back("kelbsqr.tym");
-    expected.push_back("kelbsqr.tym.new-Dir123");
+    expected.push_back(ours + "Dir123");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(DirEntries(), expected);
     EXPECT_TRUE(messages.empty());

@@ -1,4 +1,7 @@
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -6,6 +9,7 @@
 #include "engine/paths.h"
 #include "engine/square_board.h"
 #include "records/reports.h"
+#include "file_kinds.h"
 #include "records_support.h"
 #include "test_support.h"
 
@@ -314,13 +318,50 @@ TEST_F(ReportsTest, AFileThatCannotBeWritten)
     EXPECT_EQ(OpenReportFile(""), nullptr);
     EXPECT_FALSE(CloseReportFile(nullptr));
     fs::remove(ReportPath(false));
-    // A device that takes nothing: opened, but the writes fail.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", ReportPath(false));
-        std::unique_ptr<ReportFile> file = OpenReportFile("");
-        ASSERT_NE(file, nullptr);
-        WriteRecordsSection(s, file.get(), "Clear", board->beginnerSize);
-        EXPECT_FALSE(CloseReportFile(std::move(file)));
+    // Writes past a file-size limit fail: the report is not whole.
+    std::unique_ptr<ReportFile> file = OpenReportFile("");
+    ASSERT_NE(file, nullptr);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit normal = limit;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    WriteRecordsSection(s, file.get(), "Clear", board->beginnerSize);
+    const bool whole = CloseReportFile(std::move(file));
+    setrlimit(RLIMIT_FSIZE, &normal);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(whole);
+}
+
+TEST_F(ReportsTest, ANameThatIsNoRegularFileIsLeftAlone)
+{
+    using namespace file_kinds;
+    GameStats& s = board->records.levels[0][0];
+    Win(s, 12345, 30);
+    MakeDirectories(UserDataDir());
+    for (const bool best : {false, true}) {
+        const std::string path = ReportPath(best);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (best ? " for best.txt" : " for records.txt"));
+            if (!Make(row.kind, path)) {
+                ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+                continue;  // device nodes need root
+            }
+            const Shape before = ShapeOf(path);
+            {
+                HangGuard guard(10);
+                std::unique_ptr<ReportFile> file = OpenReportFile(best ? nullptr : "");
+                // A link to nothing makes the file it names, as a missing name does.
+                EXPECT_EQ(file != nullptr, row.reason == nullptr);
+                WriteRecordsSection(s, file.get(), "Clear", board->beginnerSize);
+                EXPECT_EQ(CloseReportFile(std::move(file)), row.reason == nullptr);
+            }
+            EXPECT_EQ(ShapeOf(path), before);
+            if (row.kind == Kind::DanglingLink)
+                EXPECT_NE(Read(best).find("Clear"), std::string::npos);
+            Remove(path);
+        }
     }
 }
 

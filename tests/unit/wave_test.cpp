@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -318,6 +319,10 @@ TEST_F(WaveFileTest, ReadsRegularFilesOnly)
     std::vector<std::string> refused = {dir + "/missing.wav", dir, fifo, big, garbage};
     if (geteuid() != 0)  // root reads it all the same
         refused.push_back(unreadable);
+    // A device node of the test's own (root only), read as a zero device.
+    const std::string device = dir + "/device.wav";
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        refused.push_back(device);
     for (const std::string& path : refused) {
         out = {1};
         EXPECT_FALSE(ReadWaveFile(path, &out)) << path;
