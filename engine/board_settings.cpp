@@ -72,16 +72,18 @@ void Board::LoadSettings(wxConfigBase& config)
     currentBoard = this;
     LoadBoardRecords(*this);
     SelectLevel(levelId, true);
-    // A stored tile size the board does not have starts at Medium.
-    if (size < 0 || size > 2)
-        size = 1;
-    SetTileSize(static_cast<int>(size));
-    // The Custom and Random sizes within the limits of the tiles in use, so
-    // that what is saved is what the game plays.
+    // The Custom and Random sizes within the widest limits, those of the
+    // smallest tiles, so that what is saved is what the game can play: a
+    // size kept for small tiles outlives a session on larger ones.
+    SetTileSize(0);
     for (LevelSize* stored : {&customSize, &randomSize}) {
         FitsLimits(*stored);
         ClampMines(*stored);
     }
+    // A stored tile size the board does not have starts at Medium.
+    if (size < 0 || size > 2)
+        size = 1;
+    SetTileSize(static_cast<int>(size));
     // A width limit that follows the height is again that of the size in play.
     LevelSize inPlay = currentSize;
     FitsLimits(inPlay);

@@ -99,7 +99,8 @@ TEST_F(BoardSettingsTest, OutOfRangeLevelAndSize)
 
 TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
 {
-    // Medium tiles on the default 1200 x 800 area: 5..60 by 5..40. Two rows
+    // On the default 1200 x 800 area the stored sizes are kept within the
+    // limits of Small tiles, 5..75 by 5..50, whatever tiles are in use. Rows
     // of one board's keys, as a hand-edited file may hold them.
     struct Case {
         const char* what;
@@ -111,15 +112,15 @@ TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
         {"far out of range",
          LevelBeginner,
          {"100000", "-3", "2147483647", "99999999999", "12", "-1"},
-         {60, 5, 150},
-         {60, 12, 1},
+         {75, 5, 187},
+         {75, 12, 1},
          LevelBeginner,
          1},
         {"at the ends of 64 bits, and a Level past 32",
          4294967309L,
          {"-9223372036854775808", "9223372036854775807", "0", "4", "4294967306", "-2147483648"},
-         {5, 40, 1},
-         {5, 40, 1},
+         {5, 50, 1},
+         {5, 50, 1},
          LevelBeginner,
          1},
         // Custom in play falls back to Small tiles (75 x 50) and is clamped there.
