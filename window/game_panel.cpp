@@ -25,6 +25,9 @@ namespace {
 // What the board draws on when there is no panel.
 NullPanel noPanel;
 
+// How often the running clock looks whether its second changed.
+const int clockTickMs = 250;
+
 wxStaticText* MakeText(wxWindow* parent, const char* label, long style)
 {
     return new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, style | wxST_NO_AUTORESIZE,
@@ -309,7 +312,7 @@ void GamePanel::StartTiming()
 {
     EnableAutoTools(false);
     lastSecond = 0;
-    timer.Start(250, wxTIMER_CONTINUOUS);
+    timer.Start(clockTickMs, wxTIMER_CONTINUOUS);
     stopwatch->Start(0);
 }
 
@@ -438,6 +441,8 @@ void GamePanel::TogglePause()
     if (board->GetState() != GameRunning)
         return;
     if (!paused) {
+        // The clock stands still while paused: nothing to show until resumed.
+        timer.Stop();
         stopwatch->Pause();
         paused = true;
         faceButton->SetFace(FacePaused);
@@ -449,6 +454,7 @@ void GamePanel::TogglePause()
         board->Redraw();
         board->ShowHints();
         stopwatch->Resume();
+        timer.Start(clockTickMs, wxTIMER_CONTINUOUS);
         Flush();
     }
 }

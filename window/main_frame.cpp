@@ -30,14 +30,13 @@ const char* const autoOpenTips[2] = {"Manual opening", "Automatic opening"};
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, "Zandrel", wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "frame"),
-      displayTimer(this)
+      displayWatch(this)
 {
     SetIcon(ProgramIcon());
     BuildMenus();
     BuildToolBar();
     // The panel measures the frame, toolbar included, so it comes last.
     new GamePanel(this);
-    displayTimer.Start(500);
 }
 
 MainFrame::~MainFrame()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/timer.h>
+
+#include "window/display_watch.h"
 
 class wxActivateEvent;
 class wxDisplayChangedEvent;
+class wxIdleEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxImage;
@@ -93,8 +95,8 @@ public:
     void OnKeyDown(wxKeyEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
-    void OnDisplayTimer(wxTimerEvent& event);
     void OnDisplayChanged(wxDisplayChangedEvent& event);
+    void OnIdleAfterDisplayChange(wxIdleEvent& event);
 
     // Does what choosing a menu item does.
     void ChooseMenuItem(int id);
@@ -117,8 +119,10 @@ private:
 
     // Menus of this window open: losing the focus to them is no reason to pause.
     int openMenus = 0;
-    // Looks at the display's work area now and then.
-    wxTimer displayTimer;
+    // Tells of display changes the toolkit does not send.
+    DisplayWatch displayWatch;
+    // A display change waits for an idle time with no modal dialog open.
+    bool displayChanged = false;
 
     wxDECLARE_EVENT_TABLE();
 };

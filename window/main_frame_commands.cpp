@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <wx/aboutdlg.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -44,7 +45,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CHAR_HOOK(MainFrame::OnKeyDown)
     EVT_MENU_OPEN(MainFrame::OnMenuOpen)
     EVT_MENU_CLOSE(MainFrame::OnMenuClose)
-    EVT_TIMER(wxID_ANY, MainFrame::OnDisplayTimer)
     EVT_DISPLAY_CHANGED(MainFrame::OnDisplayChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -217,19 +217,38 @@ void MainFrame::ShowNewTiles()
         panel->Flush();
 }
 
-void MainFrame::OnDisplayTimer(wxTimerEvent&)
-{
-    // The toolkit does not tell when the screen changes size: a look every
-    // so often finds out. Not while a dialog is open: the game may be in the
-    // middle of a command.
-    if (IsEnabled())
-        FollowDisplay();
-}
-
 void MainFrame::OnDisplayChanged(wxDisplayChangedEvent& event)
 {
-    FollowDisplay();
+    // One change may bring several events: the display is looked at once
+    // they are all in.
+    if (!displayChanged) {
+        displayChanged = true;
+        Bind(wxEVT_IDLE, &MainFrame::OnIdleAfterDisplayChange, this);
+    }
     event.Skip();
+}
+
+// Whether a modal dialog is open: a command may be waiting for it to close.
+static bool ModalDialogOpen()
+{
+    for (const wxWindow* window : wxTopLevelWindows) {
+        const wxDialog* dialog = dynamic_cast<const wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            return true;
+    }
+    return false;
+}
+
+void MainFrame::OnIdleAfterDisplayChange(wxIdleEvent& event)
+{
+    event.Skip();
+    // Not in the middle of a command; the frame is idle again once the
+    // dialog has closed.
+    if (ModalDialogOpen())
+        return;
+    displayChanged = false;
+    Unbind(wxEVT_IDLE, &MainFrame::OnIdleAfterDisplayChange, this);
+    FollowDisplay();
 }
 
 void MainFrame::FollowDisplay()

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -394,6 +395,75 @@ TEST_F(FrameCommandsTest, TheWindowFitsAScreenThatGotSmaller)
         // Back at the old size, larger boards are allowed again.
         EXPECT_TRUE(WaitFor([] { return maxBoardHeight > 480; }));
     }
+}
+
+// A panel that takes part of the screen changes the work area alone: the
+// window manager says so on the root window, and nothing else changes.
+TEST_F(FrameCommandsTest, AWorkAreaChangeAloneIsNoticed)
+{
+    const wxRect full(0, 0, 1280, 1024);
+    const wxRect small(0, 120, 1280, 480);
+    const struct {
+        const char* name;
+        std::vector<wxRect> areas;
+        // The desktop shown before the change; -1: the areas are set then.
+        int desktopBefore;
+    } cases[] = {
+        {"the work area set", {small}, -1},
+        {"another desktop shown", {full, small}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(LevelExpert);
+        Send(CmdLarge);
+        ASSERT_EQ(currentBoard->tileSizeIndex, 2);
+        frame->Move(300, 0);
+        PumpEvents(50);
+        const int heightBefore = maxBoardHeight;
+        {
+            AnnouncedWorkArea panelShown;
+            ASSERT_TRUE(panelShown.Done());
+            if (c.desktopBefore >= 0) {
+                panelShown.ShowDesktop(c.desktopBefore);
+                panelShown.SetAreas(c.areas);
+                PumpEvents(200);
+                ASSERT_EQ(maxBoardHeight, heightBefore);
+                panelShown.ShowDesktop(c.desktopBefore + 1);
+            } else {
+                panelShown.SetAreas(c.areas);
+            }
+            EXPECT_TRUE(WaitFor([&] { return small.Contains(frame->GetRect()); })) << frame->GetRect().y;
+            EXPECT_LT(maxBoardHeight, small.height);
+            EXPECT_EQ(currentBoard->levelId, LevelExpert);
+            EXPECT_LT(currentBoard->tileSizeIndex, 2);
+        }
+        // With the panel gone the whole screen is there again.
+        EXPECT_TRUE(WaitFor([&] { return maxBoardHeight == heightBefore; })) << maxBoardHeight;
+    }
+}
+
+// A dialog may be open in the middle of a command: the board waits for it
+// to close before it follows the display.
+TEST_F(FrameCommandsTest, ADisplayChangeUnderADialogIsFollowedWhenItCloses)
+{
+    Send(LevelExpert);
+    Send(CmdLarge);
+    PumpEvents(50);
+    const int heightBefore = maxBoardHeight;
+    AnnouncedWorkArea panelShown;
+    ASSERT_TRUE(panelShown.Done());
+    wxDialog dialog(frame, wxID_ANY, "Busy");
+    bool followedUnderDialog = true;
+    dialog.CallAfter([&] {
+        panelShown.SetAreas({wxRect(0, 120, 1280, 480)});
+        PumpEvents(300);
+        followedUnderDialog = maxBoardHeight != heightBefore || currentBoard->tileSizeIndex != 2;
+        dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    EXPECT_FALSE(followedUnderDialog);
+    EXPECT_TRUE(WaitFor([&] { return maxBoardHeight < heightBefore; }));
+    EXPECT_LT(currentBoard->tileSizeIndex, 2);
 }
 
 TEST_F(FrameCommandsTest, CentringMovesTheFrameOnlyWhenSwitchedOn)

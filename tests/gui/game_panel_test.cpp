@@ -276,6 +276,8 @@ TEST_F(PanelTest, PauseHidesTheBoardAndResumeShowsItAgain)
     panel->faceButton->ProcessWindowEvent(right);
     EXPECT_TRUE(panel->paused);
     EXPECT_EQ(panel->faceButton->face, FacePaused);
+    // The clock stands still, so nothing ticks; resuming starts it again.
+    EXPECT_FALSE(panel->timer.IsRunning());
     // Paused: every cell an empty open tile; presses are ignored.
     const wxImage blank = panel->boardBitmap->ConvertToImage();
     const wxImage open = board->tiles[1].ConvertToImage();
@@ -290,6 +292,7 @@ TEST_F(PanelTest, PauseHidesTheBoardAndResumeShowsItAgain)
     panel->faceButton->ProcessWindowEvent(right);
     EXPECT_FALSE(panel->paused);
     EXPECT_EQ(panel->faceButton->face, FaceIdle);
+    EXPECT_TRUE(panel->timer.IsRunning());
     const wxImage after = panel->boardBitmap->ConvertToImage();
     int differ = 0;
     for (int y = 0; y < before.GetHeight(); y++)

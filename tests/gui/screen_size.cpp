@@ -1,5 +1,6 @@
 #include "screen_size.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -56,4 +57,64 @@ SmallerScreen::~SmallerScreen()
     }
     XSync(dpy, False);
     XCloseDisplay(dpy);
+}
+
+namespace {
+
+const char* const announced[] = {"_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_SUPPORTED",
+                                 "_NET_SUPPORTING_WM_CHECK"};
+
+void SetCardinals(Display* dpy, const char* property, const std::vector<long>& values)
+{
+    XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, property, False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+    XSync(dpy, False);
+}
+
+}  // namespace
+
+AnnouncedWorkArea::AnnouncedWorkArea()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    display = dpy;
+    const ::Window root = DefaultRootWindow(dpy);
+    ::Window check = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    checkWindow = check;
+    const Atom checkAtom = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(dpy, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&check), 1);
+    XChangeProperty(dpy, root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&check), 1);
+    Atom supported[2] = {XInternAtom(dpy, "_NET_WORKAREA", False), XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False)};
+    XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(supported), 2);
+    XSync(dpy, False);
+}
+
+AnnouncedWorkArea::~AnnouncedWorkArea()
+{
+    Display* dpy = static_cast<Display*>(display);
+    if (!dpy)
+        return;
+    for (const char* property : announced)
+        XDeleteProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, property, False));
+    XDestroyWindow(dpy, checkWindow);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+void AnnouncedWorkArea::SetAreas(const std::vector<wxRect>& areas)
+{
+    std::vector<long> values;
+    for (const wxRect& area : areas)
+        values.insert(values.end(), {area.x, area.y, area.width, area.height});
+    SetCardinals(static_cast<Display*>(display), "_NET_WORKAREA", values);
+}
+
+void AnnouncedWorkArea::ShowDesktop(int desktop)
+{
+    SetCardinals(static_cast<Display*>(display), "_NET_CURRENT_DESKTOP", {desktop});
 }

@@ -1,0 +1,80 @@
+// A game that waits for the player leaves the processor alone.
+#include <dirent.h>
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include "engine/board.h"
+#include "frame_support.h"
+#include "window/game_panel.h"
+#include "window/main_frame.h"
+
+namespace {
+
+// Context switches of every thread of this process so far.
+long ContextSwitches()
+{
+    long total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+        std::string key;
+        long value = 0;
+        while (status >> key) {
+            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+                status >> value;
+                total += value;
+            }
+        }
+    }
+    closedir(tasks);
+    return total;
+}
+
+// How often the process woke while its event loop ran, untouched, for this
+// long. Starting and ending the loop count two.
+long WakesWhileLeftAlone(int milliseconds)
+{
+    wxGUIEventLoop loop;
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    end.StartOnce(milliseconds);
+    const long before = ContextSwitches();
+    loop.Run();
+    return ContextSwitches() - before;
+}
+
+TEST_F(FrameCommandsTest, AGameAtRestWakesAtMostOnceASecond)
+{
+    const struct {
+        const char* name;
+        void (*reach)(GamePanel*);
+        GameState state;
+        bool paused;
+    } cases[] = {
+        {"new board", [](GamePanel*) {}, GameNotStarted, false},
+        {"paused", [](GamePanel* panel) { StartGame(), panel->TogglePause(); }, GameRunning, true},
+        {"game over", [](GamePanel*) { StartGame(), LoseGame(); }, GameOver, false},
+    };
+    const int seconds = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(CmdNewGame);
+        c.reach(panel);
+        ASSERT_EQ(currentBoard->GetState(), c.state);
+        ASSERT_EQ(panel->paused, c.paused);
+        // Whatever the change left to draw and settle is done first.
+        WakesWhileLeftAlone(500);
+        EXPECT_LE(WakesWhileLeftAlone(seconds * 1000), seconds + 2);
+    }
+}
+
+}  // namespace
