@@ -15,7 +15,9 @@
 
 namespace {
 
-// Context switches of every thread of this process so far.
+// Times every thread of this process has gone to sleep so far. Being
+// preempted on a busy machine is not a wake, so only the voluntary
+// switches count.
 long ContextSwitches()
 {
     long total = 0;
@@ -29,7 +31,7 @@ long ContextSwitches()
         std::string key;
         long value = 0;
         while (status >> key) {
-            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+            if (key == "voluntary_ctxt_switches:") {
                 status >> value;
                 total += value;
             }
