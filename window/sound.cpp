@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <SDL.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 
 #include "engine/paths.h"
 #include "engine/services.h"
@@ -32,6 +34,13 @@ bool deviceTried = false;
 // under the device lock. A restart only moves the position back.
 const Sound* playing = nullptr;
 size_t position = 0;
+// When the last sound ended or was stopped, in SDL ticks; under the lock too.
+Uint64 silentSince = 0;
+
+// The open device's thread wakes for every buffer, sound or not, so the
+// device is closed once it has been silent for kSoundQuietMilliseconds.
+// One shot, set again by each sound; made at the first sound.
+wxTimer* quietTimer = nullptr;
 
 // Runs on SDL's audio thread: the next samples of the playing sound, then
 // silence.
@@ -45,19 +54,62 @@ void SDLCALL Fill(void*, Uint8* stream, int len)
         n = std::min(wanted, samples.size() - position);
         std::copy_n(samples.data() + position, n, out);
         position += n;
-        if (position == samples.size())
+        if (position == samples.size()) {
             playing = nullptr;
+            silentSince = SDL_GetTicks64();
+        }
     }
     std::fill(out + n, out + wanted, int16_t{0});
 }
 
-// Sets what the device plays, from its first sample.
+// Milliseconds of a sound from the given sample on, rounded up.
+long Duration(size_t samples)
+{
+    const size_t frames = samples / kSoundChannels;
+    return static_cast<long>((frames * 1000 + kSoundRate - 1) / kSoundRate);
+}
+
+void OnQuiet(wxTimerEvent&);
+
+// Closes the device this long from now unless another sound comes first.
+void CloseAfter(long milliseconds)
+{
+    if (!quietTimer) {
+        // Without an event loop the device simply stays open.
+        if (!wxTheApp)
+            return;
+        quietTimer = new wxTimer;
+        quietTimer->Bind(wxEVT_TIMER, OnQuiet);
+    }
+    quietTimer->StartOnce(static_cast<int>(milliseconds));
+}
+
+// Closes the device when it has been silent long enough, else waits for the
+// rest of the sound (the device may run behind the clock) or of the spell.
+void OnQuiet(wxTimerEvent&)
+{
+    if (!device)
+        return;
+    SDL_LockAudioDevice(device);
+    const long left = playing ? Duration(playing->Samples().size() - position) : 0;
+    const Uint64 silent = playing ? 0 : SDL_GetTicks64() - silentSince;
+    SDL_UnlockAudioDevice(device);
+    // Only this thread starts sounds, so none can start before the close.
+    if (!playing && silent >= kSoundQuietMilliseconds)
+        CloseSoundDevice();
+    else
+        CloseAfter(left + kSoundQuietMilliseconds - static_cast<long>(silent));
+}
+
+// Sets what the device plays, from its first sample, and when it closes.
 void SetPlaying(const Sound* sound)
 {
     SDL_LockAudioDevice(device);
     playing = sound;
     position = 0;
+    silentSince = SDL_GetTicks64();
     SDL_UnlockAudioDevice(device);
+    CloseAfter((sound ? Duration(sound->Samples().size()) : 0) + kSoundQuietMilliseconds);
 }
 
 bool OpenDevice()
@@ -174,6 +226,8 @@ void StopAllSounds()
 
 void CloseSoundDevice()
 {
+    if (quietTimer)
+        quietTimer->Stop();
     if (device) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -182,6 +236,7 @@ void CloseSoundDevice()
     deviceTried = false;
     playing = nullptr;
     position = 0;
+    silentSince = 0;
 }
 
 std::vector<std::string>& SoundProgramDirs()
@@ -227,4 +282,6 @@ void DeleteSounds()
         *slot = nullptr;
     }
     CloseSoundDevice();
+    delete quietTimer;
+    quietTimer = nullptr;
 }

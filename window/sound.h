@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+// How long the audio device stays open after the last sound ends: sounds
+// that follow each other, as in play, find it open.
+constexpr int kSoundQuietMilliseconds = 2000;
+
 // One game sound, loaded whole from a WAV file and played through SDL's
 // audio in the background. The device reads the samples in place, so
 // starting a sound costs the same whatever its length. Without an audio
-// device nothing is heard and nothing is reported.
+// device nothing is heard and nothing is reported. The device opens at the
+// first sound and closes when none has played for kSoundQuietMilliseconds
+// (while the program's event loop runs); the next sound opens it again.
 class Sound {
 public:
     // Loads the file; IsOk tells whether it could be used.

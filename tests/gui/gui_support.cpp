@@ -1,5 +1,7 @@
 #include "gui_support.h"
 
+#include <dirent.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -28,4 +30,21 @@ long FileSize(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     return in ? static_cast<long>(in.tellg()) : -1;
+}
+
+int AudioThreads()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent* task = readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string name;
+        // SDL names a playback device's thread SDLAudioP<n>.
+        if (task->d_name[0] != '.' && std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0)
+            count++;
+    }
+    closedir(tasks);
+    return count;
 }

@@ -13,6 +13,8 @@ const std::string& TestHome();
 void ReleaseTestObjects();
 // The size of a file, -1 when there is none.
 long FileSize(const std::string& path);
+// Threads of this process that SDL runs for open audio devices.
+int AudioThreads();
 
 // Answers a message box and keeps what it asked.
 class AnswerMessage : public wxExpectModal<wxMessageDialog> {

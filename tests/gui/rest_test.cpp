@@ -9,9 +9,11 @@
 #include <wx/timer.h>
 
 #include "engine/board.h"
+#include "engine/settings.h"
 #include "frame_support.h"
 #include "window/game_panel.h"
 #include "window/main_frame.h"
+#include "window/sound.h"
 
 namespace {
 
@@ -77,6 +79,31 @@ TEST_F(FrameCommandsTest, AGameAtRestWakesAtMostOnceASecond)
         WakesWhileLeftAlone(500);
         EXPECT_LE(WakesWhileLeftAlone(seconds * 1000), seconds + 2);
     }
+}
+
+// The open audio device wakes for every buffer, sound or silence: it stays
+// open for sounds that follow each other and closes once quiet.
+TEST_F(FrameCommandsTest, WithSoundOnAGameOverSleepsOnceItsSoundHasEnded)
+{
+    const std::vector<std::string> dirs = SoundProgramDirs();
+    SoundProgramDirs() = {ZANDREL_SOUND_DIR};
+    optSound = true;
+    LoadSounds();
+    ASSERT_NE(dieSound, nullptr);
+    StartGame();
+    LoseGame();
+    ASSERT_EQ(currentBoard->GetState(), GameOver);
+    size_t played = 0;
+    EXPECT_EQ(PlayingSound(&played), dieSound);
+    EXPECT_TRUE(WaitFor([] { return AudioThreads() == 1; }, 1000));  // named once it runs
+
+    EXPECT_TRUE(WaitFor([&] { return !PlayingSound(&played); }, 5000));
+    WaitFor([] { return false; }, kSoundQuietMilliseconds / 2);
+    EXPECT_EQ(AudioThreads(), 1) << "closed before the quiet spell passed";
+    EXPECT_TRUE(WaitFor([] { return AudioThreads() == 0; }, kSoundQuietMilliseconds + 2000));
+    const int seconds = 2;
+    EXPECT_LE(WakesWhileLeftAlone(seconds * 1000), seconds + 2);
+    SoundProgramDirs() = dirs;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/square_board.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "frame_support.h"
 #include "game_runner.h"
 #include "gui_support.h"
 #include "unit/wave_writer.h"
@@ -287,6 +288,38 @@ TEST_F(PlayingTest, StopSilencesASoundStillPlaying)
     const Samples heard = Heard();
     EXPECT_TRUE(Contains(heard, Frames(winSound, 0.02, 0.1)));
     EXPECT_FALSE(Contains(heard, Frames(winSound, 0.8, 0.85)));
+}
+
+// The device closes a quiet spell after the last sound, never while one
+// plays, and the next sound opens it again and is heard whole and at once.
+TEST_F(PlayingTest, TheDeviceClosesWhenQuietAndOpensAgainForTheNextSound)
+{
+    // Longer than the quiet spell, and no stretch of it repeats.
+    const int milliseconds = kSoundQuietMilliseconds + 500;
+    Samples ramp(kSoundRate / 1000 * milliseconds);
+    for (size_t i = 0; i < ramp.size(); i++)
+        ramp[i] = static_cast<int16_t>(i % 30000 + i / 30000 + 1);
+    const std::string path = TestHome() + "/long.wav";
+    ASSERT_TRUE(WriteBytes(path, SimpleWave(ramp)));
+    Sound longSound(path);
+    ASSERT_TRUE(longSound.IsOk());
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(longSound.Play());
+    EXPECT_TRUE(WaitFor([] { return AudioThreads() == 1; }, 1000));  // named once it runs
+    ASSERT_TRUE(WaitFor([] { return AudioThreads() == 0; }, milliseconds + kSoundQuietMilliseconds + 3000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(milliseconds + kSoundQuietMilliseconds));
+    EXPECT_TRUE(Contains(Heard(), longSound.Samples()));
+
+    // The device writes afresh from its opening.
+    ASSERT_TRUE(openSound->Play());
+    EXPECT_TRUE(WaitFor([] { return AudioThreads() == 1; }, 1000));
+    ASSERT_TRUE(WaitForMore(ByteCount(openSound) + kMargin));
+    const Samples heard = Heard();
+    const auto first = std::search(heard.begin(), heard.end(), openSound->Samples().begin(), openSound->Samples().end());
+    ASSERT_NE(first, heard.end());
+    // Within the device's first buffers.
+    EXPECT_LT(first - heard.begin(), 3 * 1024 * kSoundChannels);
 }
 
 // Plays a game on a small board to its win by opening every safe cell.
