@@ -12,10 +12,11 @@
 //
 // shapes does the same on many sizes: the smallest width and height the
 // style allows, one more, the middle of the range and the largest that fits
-// a board area of W x H pixels with Small cells (by default 1256 x 860, what
-// a 1280 x 1024 screen leaves), each width with each height. It prints one
-// line per size and mine count with the longest time too, then the worst
-// of them by p90 (--count defaults to 20, --repeat to 1 there).
+// a board area of W x H pixels with Small cells (by default 1256 x 860,
+// which gives the largest sizes of a 1280 x 1024 screen), each width with
+// each height. It prints one line per size and mine count with the longest
+// time too, then the worst of them by p90 (--count defaults to 20, --repeat
+// to 1 there).
 //
 // STYLE is squares, hexagons or hexagonal. The runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
