@@ -201,6 +201,12 @@ public:
     int32_t hintMines = 0;
     int32_t solverMines = 0;
     int32_t regionScanStart = 0;  // where the whole-board perturbation's next scan begins
+    // The set form of the perturbation's lists, kept between calls: a byte
+    // per cell (all 0 between calls), the outside candidates' records and
+    // the band of them in hand.
+    std::vector<char> perturbFlags;
+    std::vector<uint64_t> perturbRecords;
+    std::vector<uint64_t> perturbBand;
     // What the search for the layout in the making may still do, in steps of
     // about a cell's work (a few nanoseconds); -1 for no limit.
     int64_t searchLeft = -1;

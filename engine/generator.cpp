@@ -22,7 +22,16 @@ namespace {
 // a few.
 class OutsideCandidates {
 public:
-    OutsideCandidates(Board& board, const int* candidates, int n) : b(board), c(candidates) { records.reserve(n); }
+    // The lists are the board's, kept from call to call: a perturbation
+    // comes after every stuck point, and lists of thousands of records made
+    // afresh each time cost more than the walk.
+    OutsideCandidates(Board& board, const int* candidates, int n)
+        : b(board), c(candidates), records(board.perturbRecords), band(board.perturbBand)
+    {
+        records.clear();
+        records.reserve(n);
+        band.clear();
+    }
     // Called in candidate order: each record draws its key.
     void Add(int index) { records.push_back(static_cast<uint64_t>(Rand()) << 32 | static_cast<uint32_t>(index)); }
     Cell* Next()
@@ -74,8 +83,8 @@ private:
     }
     Board& b;
     const int* c;
-    std::vector<uint64_t> records;  // key << 32 | place in the candidate array
-    std::vector<uint64_t> band;     // the records of the band in hand, sorted
+    std::vector<uint64_t>& records;  // key << 32 | place in the candidate array
+    std::vector<uint64_t>& band;     // the records of the band in hand, sorted
     size_t read = 0;                // of the band
     int64_t bandEnd = 0;            // keys below it have been banded
     int bands = 0;
@@ -240,9 +249,12 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
 {
     std::vector<PerturbChange> list;
     if (mask) {
-        // The set's cells, flagged 1 in the set, 2 in the set and a candidate.
+        // The set's cells, flagged 1 in the set, 2 in the set and a
+        // candidate; the flags are cleared again below.
         std::vector<Cell*> set;
-        std::vector<char> inSet(cellCount, 0);
+        std::vector<char>& inSet = perturbFlags;
+        if (inSet.size() < static_cast<size_t>(cellCount))
+            inSet.resize(cellCount, 0);
         for (int bit = 0; mask >> bit; bit++) {
             if (mask & (1u << bit)) {
                 set.push_back(GridAt(StepX(x, bit % 3), StepY(y, bit / 3)));
@@ -268,6 +280,8 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             else
                 canFill = false;
         }
+        for (Cell* c : set)
+            inSet[c - cells.data()] = 0;
         const size_t full = setFull.size(), empty = setEmpty.size();
         std::vector<Cell*> fullOutside, emptyOutside;
         while (Cell* c = outside.Next()) {
