@@ -221,9 +221,10 @@ TYPED_TEST(GenerationSweep, DenseLayoutsAreSolvable)
 }
 
 // The longest narrow boards of a 1280 x 1024 screen with Small cells, at
-// or next to the Cross game's mine limit, under both starts. The search
-// used to wander there for minutes; with its limit spent (cut short here
-// to keep the test quick) the mines go around a corridor of blank cells.
+// or next to the Cross game's mine limit, under both starts. Without a
+// limit the search can wander there for minutes; with its limit spent (cut
+// short here to keep the test quick) the mines go around a corridor of
+// blank cells.
 TYPED_TEST(GenerationSweep, NarrowCrossBoardsNearTheLimit)
 {
     Board* board = this->board.get();
@@ -252,9 +253,9 @@ TYPED_TEST(GenerationSweep, NarrowCrossBoardsNearTheLimit)
     }
 }
 
-// A search spent at once: every size takes the corridor, and the smallest
-// hexagon boards, too small for one at the limit, the first layout logic
-// finishes.
+// A search spent at once: a layout that needs a perturbation gives way to
+// the corridor or, on the smallest hexagon boards (too small for one at the
+// limit), to the first layout logic finishes.
 TYPED_TEST(GenerationSweep, SpentCrossSearch)
 {
     Board* board = this->board.get();
