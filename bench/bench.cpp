@@ -4,10 +4,19 @@
 //   zandrel-bench hints STYLE WIDTH HEIGHT MINES [--count N] [--seed S]
 //   zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]
 //   zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N] [--seed S]
+//   zandrel-bench shapes STYLE [--start blank|perimeter] [--cross] [--wrap] [--area W H] [--count N] [--seed S]
 //
 // sweep generates layouts of one size at every density from one mine in
 // ten cells up to the most the rules allow, in steps of one cell in twenty,
 // one line per mine count (--count defaults to 10 there).
+//
+// shapes does the same on many sizes: the smallest width and height the
+// style allows, one more, the middle of the range and the largest that fits
+// a board area of W x H pixels with Small cells (by default 1256 x 860,
+// which gives the largest sizes of a 1280 x 1024 screen), each width with
+// each height. It prints one line per size and mine count with the longest
+// time too, then the worst of them by p90 (--count defaults to 20, --repeat
+// to 1 there).
 //
 // STYLE is squares, hexagons or hexagonal. The runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
@@ -48,6 +57,8 @@ int Usage()
                  " [--repeat R]\n"
                  "       zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N]"
                  " [--seed S] [--repeat R]\n"
+                 "       zandrel-bench shapes STYLE [--start blank|perimeter] [--cross] [--wrap] [--area W H]"
+                 " [--count N] [--seed S] [--repeat R]\n"
                  "STYLE is squares, hexagons or hexagonal\n");
     return 2;
 }
@@ -195,26 +206,121 @@ std::vector<double> Measure(Board& board, const std::string& mode, int count, in
     return best;
 }
 
+// A board of the style at the size under the rules in force, with its
+// Small cells; a size past the limits of the board area is brought within.
+std::unique_ptr<Board> SetUp(const std::string& style, int width, int height, int mines)
+{
+    std::unique_ptr<Board> board = MakeBoard(style);
+    if (!board)
+        return nullptr;
+    currentBoard = board.get();
+    board->customSize = {width, height, mines};
+    board->SelectLevel(LevelCustom, true);
+    board->SetTileSize(0);
+    return board;
+}
+
+// The worst line of a walk over sizes and densities.
+struct Worst {
+    LevelSize size{0, 0, 0};
+    double median = 0, p90 = -1, max = 0;
+};
+
+// Every density from one mine in ten cells up to the limit, one line each;
+// with worst, the line names the size and gives the longest time too, and
+// the worst line is kept. False when a run could not be made.
+bool Sweep(Board& board, int count, int repeat, unsigned seed, Worst* worst)
+{
+    const LevelSize size = board.currentSize;
+    const int cells = board.CellCount(size);
+    const int limit = board.MineLimit(size, optGame, optStart);
+    int opened = 0;
+    for (int twentieths = 2; limit >= 1; twentieths++) {
+        const int m = std::max(1, std::min(cells * twentieths / 20, limit));
+        board.currentSize.mines = m;
+        const std::vector<double> best = Measure(board, "generate", count, repeat, seed, &opened);
+        if (best.empty())
+            return false;
+        const double median = Percentile(best, 0.5), p90 = Percentile(best, 0.9);
+        const double max = *std::max_element(best.begin(), best.end());
+        if (worst) {
+            std::printf("size %dx%d mines %d density %.3f median_ms %.3f p90_ms %.3f max_ms %.3f layouts %d\n",
+                        size.width, size.height, m, static_cast<double>(m) / cells, median, p90, max, count);
+            if (p90 > worst->p90 || (p90 == worst->p90 && max > worst->max))
+                *worst = {{size.width, size.height, m}, median, p90, max};
+        } else {
+            std::printf("mines %d density %.3f median_ms %.3f p90_ms %.3f layouts %d\n", m,
+                        static_cast<double>(m) / cells, median, p90, count);
+        }
+        std::fflush(stdout);
+        if (m == limit)
+            break;
+    }
+    return true;
+}
+
+// The smallest value, one more, the middle and the largest.
+std::vector<int> Ends(int lo, int hi)
+{
+    std::vector<int> v{lo, lo + 1, (lo + hi) / 2, hi};
+    v.erase(std::remove_if(v.begin(), v.end(), [hi](int x) { return x > hi; }), v.end());
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+// Sweeps the sizes of Ends over heights and widths; the width range of the
+// hexagonal field follows its height.
+int Shapes(const std::string& style, int count, int repeat, unsigned seed)
+{
+    const int huge = 1 << 16;
+    std::unique_ptr<Board> probe = SetUp(style, huge, huge, 1);
+    if (!probe)
+        return 2;
+    const int minWidth = probe->minWidth, minHeight = probe->minHeight, maxHeight = probe->currentSize.height;
+    std::printf("area %dx%d: heights %d to %d\n", maxBoardWidth, maxBoardHeight, minHeight, maxHeight);
+    Worst worst;
+    for (int h : Ends(minHeight, maxHeight)) {
+        probe = SetUp(style, huge, h, 1);
+        std::printf("height %d: widths %d to %d\n", h, minWidth, probe->currentSize.width);
+        for (int w : Ends(minWidth, probe->currentSize.width)) {
+            std::unique_ptr<Board> board = SetUp(style, w, h, 1);
+            if (!Sweep(*board, count, repeat, seed, &worst))
+                return 1;
+        }
+    }
+    std::printf("worst size %dx%d mines %d median_ms %.3f p90_ms %.3f max_ms %.3f\n", worst.size.width,
+                worst.size.height, worst.size.mines, worst.median, worst.p90, worst.max);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 5)
+    if (argc < 3)
         return Usage();
     const std::string mode = argv[1];
     const std::string style = argv[2];
-    const bool sweep = mode == "sweep";
-    if (!sweep && argc < 6)
+    const bool sweep = mode == "sweep", shapes = mode == "shapes";
+    const int sizeArgs = shapes ? 0 : sweep ? 2 : 3;
+    if (argc < 3 + sizeArgs)
         return Usage();
-    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]), mines = sweep ? 0 : std::atoi(argv[5]);
-    int count = sweep ? 10 : 100, repeat = 3;
+    const int width = sizeArgs ? std::atoi(argv[3]) : 0, height = sizeArgs ? std::atoi(argv[4]) : 0;
+    const int mines = sizeArgs == 3 ? std::atoi(argv[5]) : 1;
+    int count = shapes ? 20 : sweep ? 10 : 100, repeat = shapes ? 1 : 3;
     unsigned seed = 1;
     std::string start = "blank", sound;
-    bool cross = false;
-    for (int i = sweep ? 5 : 6; i < argc; i++) {
+    bool cross = false, wrap = false;
+    // The board area of a 1280 x 1024 screen; the largest sizes with Small
+    // cells are then Squares 78 x 53, Hexagons 77 x 61, Hexagonal 48 x 31.
+    int areaWidth = 1256, areaHeight = 860;
+    for (int i = 3 + sizeArgs; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--cross")
             cross = true;
+        else if (a == "--wrap" && shapes)
+            wrap = true;
         else if (a == "--start" && i + 1 < argc)
             start = argv[++i];
         else if (a == "--count" && i + 1 < argc)
@@ -225,12 +331,16 @@ int main(int argc, char** argv)
             repeat = std::atoi(argv[++i]);
         else if (a == "--sound" && i + 1 < argc)
             sound = argv[++i];
-        else
+        else if (a == "--area" && shapes && i + 2 < argc) {
+            areaWidth = std::atoi(argv[++i]);
+            areaHeight = std::atoi(argv[++i]);
+        } else
             return Usage();
     }
-    if ((mode != "generate" && mode != "hints" && mode != "flood" && !sweep) ||
+    if ((mode != "generate" && mode != "hints" && mode != "flood" && !sweep && !shapes) ||
         (start != "blank" && start != "perimeter") || count < 1 || repeat < 1 ||
-        ((mode == "hints" || mode == "flood") && cross) || (mode != "flood" && !sound.empty()))
+        ((mode == "hints" || mode == "flood") && cross) || (mode != "flood" && !sound.empty()) ||
+        areaWidth < 1 || areaHeight < 1)
         return Usage();
 
     ResetSettings();
@@ -239,17 +349,20 @@ int main(int argc, char** argv)
     optStart = start == "perimeter" ? StartPerimeter : StartBlank;
     optFinish = FinishOpened;
     optClues = HelpClues;
-    maxBoardWidth = 1 << 20;
-    maxBoardHeight = 1 << 20;
-    std::unique_ptr<Board> board = MakeBoard(style);
+    optWraparound = wrap;
+    maxBoardWidth = shapes ? areaWidth : 1 << 20;
+    maxBoardHeight = shapes ? areaHeight : 1 << 20;
+    if (shapes) {
+        const int result = Shapes(style, count, repeat, seed);
+        if (result == 2)
+            std::fprintf(stderr, "unknown or unavailable style: %s\n", style.c_str());
+        return result;
+    }
+    std::unique_ptr<Board> board = SetUp(style, width, height, sweep ? 1 : mines);
     if (!board) {
         std::fprintf(stderr, "unknown or unavailable style: %s\n", style.c_str());
         return 2;
     }
-    currentBoard = board.get();
-    board->customSize = {width, height, sweep ? 1 : mines};
-    board->SelectLevel(LevelCustom, true);
-    board->SetTileSize(0);
     const LevelSize size = board->currentSize;
     if (size.width != width || size.height != height || (!sweep && size.mines != mines))
         std::printf("size brought into the limits: %d x %d, %d mines\n", size.width, size.height, size.mines);
@@ -260,22 +373,8 @@ int main(int argc, char** argv)
     }
 
     int opened = 0;
-    if (sweep) {
-        const int cells = board->CellCount(size);
-        const int limit = board->MineLimit(size, optGame, optStart);
-        for (int twentieths = 2;; twentieths++) {
-            const int m = std::min(cells * twentieths / 20, limit);
-            board->currentSize.mines = m;
-            const std::vector<double> best = Measure(*board, "generate", count, repeat, seed, &opened);
-            if (best.empty())
-                return 1;
-            std::printf("mines %d density %.3f median_ms %.3f p90_ms %.3f layouts %d\n", m,
-                        static_cast<double>(m) / cells, Percentile(best, 0.5), Percentile(best, 0.9), count);
-            std::fflush(stdout);
-            if (m == limit)
-                return 0;
-        }
-    }
+    if (sweep)
+        return Sweep(*board, count, repeat, seed, nullptr) ? 0 : 1;
     const std::vector<double> best = Measure(*board, mode, count, repeat, seed, &opened);
     if (best.empty())
         return 1;

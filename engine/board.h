@@ -139,6 +139,17 @@ public:
     // Works a placed layout until logic can finish it from the start; false
     // when the mines must be placed afresh.
     bool SolveLayout(int* candidates, int n);
+    // Cross game: places the mines outside a corridor of blank cells from
+    // the first cell to the last, which the solver opens one after another.
+    // False when the board has too few free cells for one.
+    bool PlaceAroundCorridor(int* candidates, int n);
+    // Tries the layouts of the mines among the candidates one after another
+    // until logic finishes one, without a perturbation; false when none
+    // does. For the few sizes too small for a corridor (30 cells at most).
+    bool TryEveryLayout(int* candidates, int n);
+    // Takes work from searchLeft; false, leaving it at 0, when too little
+    // is left.
+    bool ChargeSearch(int64_t steps);
     void CountHints();
     void ShowHints();
 
@@ -190,6 +201,18 @@ public:
     int32_t hintMines = 0;
     int32_t solverMines = 0;
     int32_t regionScanStart = 0;  // where the whole-board perturbation's next scan begins
+    // The set form of the perturbation's lists, kept between calls: a byte
+    // per cell (all 0 between calls), the outside candidates' records and
+    // the band of them in hand.
+    std::vector<char> perturbFlags;
+    std::vector<uint64_t> perturbRecords;
+    std::vector<uint64_t> perturbBand;
+    // What the search for the layout in the making may still do, in steps of
+    // about a cell's work (a few nanoseconds); -1 for no limit.
+    int64_t searchLeft = -1;
+    // The limit of a Cross game's search on a board of no cells, the
+    // 5000th of it added for each cell.
+    int64_t crossSearchLimit = 50'000'000;
 
 private:
     // The opening, marking and chording rules call one another deeply (a

@@ -1,6 +1,10 @@
 // Layouts that logic can finish: solving from the start, and moving mines
 // where the solver gets stuck.
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "engine/board.h"
@@ -18,7 +22,16 @@ namespace {
 // a few.
 class OutsideCandidates {
 public:
-    OutsideCandidates(Board& board, const int* candidates, int n) : b(board), c(candidates) { records.reserve(n); }
+    // The lists are the board's, kept from call to call: a perturbation
+    // comes after every stuck point, and lists of thousands of records made
+    // afresh each time cost more than the walk.
+    OutsideCandidates(Board& board, const int* candidates, int n)
+        : b(board), c(candidates), records(board.perturbRecords), band(board.perturbBand)
+    {
+        records.clear();
+        records.reserve(n);
+        band.clear();
+    }
     // Called in candidate order: each record draws its key.
     void Add(int index) { records.push_back(static_cast<uint64_t>(Rand()) << 32 | static_cast<uint32_t>(index)); }
     Cell* Next()
@@ -70,8 +83,8 @@ private:
     }
     Board& b;
     const int* c;
-    std::vector<uint64_t> records;  // key << 32 | place in the candidate array
-    std::vector<uint64_t> band;     // the records of the band in hand, sorted
+    std::vector<uint64_t>& records;  // key << 32 | place in the candidate array
+    std::vector<uint64_t>& band;     // the records of the band in hand, sorted
     size_t read = 0;                // of the band
     int64_t bandEnd = 0;            // keys below it have been banded
     int bands = 0;
@@ -106,6 +119,14 @@ Board::PerturbChange WallOpening(const Board& b, const std::vector<Cell*>& wall)
     return {out->x, out->y, -1};
 }
 
+bool InNeighbourList(const Cell* c, const Cell* other)
+{
+    for (Cell* const* p = c->neighbours; *p; p++)
+        if (*p == other)
+            return true;
+    return false;
+}
+
 // A region of undecided candidates found by the whole-board perturbation.
 struct Region {
     std::vector<Cell*> safe;
@@ -138,18 +159,102 @@ bool Board::SolveLayout(int* candidates, int n)
         queue.Clear();
         if (result == 0)
             return true;
-        if (result < 0)
+        // A round solves from the start again, some hundred steps a cell.
+        if (result < 0 || !ChargeSearch(int64_t{100} * cellCount))
             return false;
     }
+}
+
+bool Board::PlaceAroundCorridor(int* candidates, int n)
+{
+    // Steps from the last cell. Once an open cell lies two steps from it,
+    // the Cross rule of the solver opens the way: the corridor ends three
+    // steps away.
+    const int last = cellCount - 1;
+    std::vector<int> toLast(cellCount, INT_MAX), order{last};
+    toLast[last] = 0;
+    for (size_t i = 0; i < order.size(); i++)
+        for (Cell* const* p = cells[order[i]].neighbours + 1; *p; p++) {
+            const int j = static_cast<int>(*p - cells.data());
+            if (toLast[j] == INT_MAX) {
+                toLast[j] = toLast[order[i]] + 1;
+                order.push_back(j);
+            }
+        }
+    std::vector<char> kept(cellCount, 1);
+    for (int i = 0; i < n; i++)
+        kept[candidates[i]] = 0;
+    // The corridor is the way from the first cell that keeps the fewest
+    // candidates free: each step costs those of its neighbour list that the
+    // step before had not. Along an edge that is two squares, across the
+    // middle three, on a slant five.
+    std::vector<int> cost(cellCount, INT_MAX), from(cellCount, -1);
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[0] = 0;
+    open.push({0, 0});
+    int end = -1;
+    while (!open.empty()) {
+        const auto [d, i] = open.top();
+        open.pop();
+        if (d > cost[i])
+            continue;
+        if (toLast[i] <= 3) {
+            end = i;
+            break;
+        }
+        const Cell* c = &cells[i];
+        for (Cell* const* p = c->neighbours + 1; *p; p++) {
+            int added = 0;
+            for (Cell* const* q = (*p)->neighbours; *q; q++)
+                added += !kept[*q - cells.data()] && !InNeighbourList(c, *q);
+            const int j = static_cast<int>(*p - cells.data());
+            if (d + added < cost[j]) {
+                cost[j] = d + added;
+                from[j] = i;
+                open.push({cost[j], j});
+            }
+        }
+    }
+    if (end < 0)
+        return false;
+    // The corridor's cells are blank: they and their neighbours stay free.
+    for (int i = end; i >= 0; i = from[i])
+        for (Cell* const* p = cells[i].neighbours; *p; p++)
+            kept[*p - cells.data()] = 1;
+    int k = 0;
+    for (int i = 0; i < n; i++)
+        if (kept[candidates[i]])
+            std::swap(candidates[i], candidates[k++]);
+    const int mines = currentSize.mines;
+    if (n - k < mines)
+        return false;
+    for (int i = 0; i < cellCount; i++) {
+        cells[i].mine = 0;
+        cells[i].mineCount = 0;
+    }
+    // As the placement does, beyond the corridor's candidates.
+    for (int r = n, m = 0; m < mines; m++) {
+        const int i = k + Rand() % (r - k);
+        r--;
+        Cell* cell = &cells[candidates[i]];
+        cell->mine = 1;
+        AddMineCount(cell, 1);
+        std::swap(candidates[i], candidates[r]);
+    }
+    return true;
 }
 
 Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* candidates, int n)
 {
     std::vector<PerturbChange> list;
     if (mask) {
-        // The set's cells, flagged 1 in the set, 2 in the set and a candidate.
+        // The set's cells, flagged 1 in the set, 2 in the set and a
+        // candidate; the flags are cleared again below.
         std::vector<Cell*> set;
-        std::vector<char> inSet(cellCount, 0);
+        std::vector<char>& inSet = perturbFlags;
+        if (inSet.size() < static_cast<size_t>(cellCount))
+            inSet.resize(cellCount, 0);
         for (int bit = 0; mask >> bit; bit++) {
             if (mask & (1u << bit)) {
                 set.push_back(GridAt(StepX(x, bit % 3), StepY(y, bit / 3)));
@@ -175,6 +280,8 @@ Board::PerturbChanges* Board::Perturb(int x, int y, uint32_t mask, const int* ca
             else
                 canFill = false;
         }
+        for (Cell* c : set)
+            inSet[c - cells.data()] = 0;
         const size_t full = setFull.size(), empty = setEmpty.size();
         std::vector<Cell*> fullOutside, emptyOutside;
         while (Cell* c = outside.Next()) {

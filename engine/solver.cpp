@@ -235,6 +235,9 @@ int Board::Solve(int* candidates, int n)
             break;
         if (optGame == GameCross && cells[cellCount - 1].state == CellOpen)
             break;
+        // A limited search gives up when it is spent.
+        if (!ChargeSearch(n + 600))
+            return -1;
         perturbations++;
         PerturbChanges* changes;
         if (setCount > 0) {

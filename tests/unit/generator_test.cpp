@@ -1,5 +1,6 @@
 #include <memory>
 #include <set>
+#include <type_traits>
 
 #include "engine/square_board.h"
 #include "engine/tree234.h"
@@ -87,7 +88,36 @@ void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
 // free of mines, and the solver finishes the layout from the start without
 // moving a mine.
 template <class Style>
-class GenerationSweep : public BoardFixture<Style> {};
+class GenerationSweep : public BoardFixture<Style> {
+protected:
+    // Makes a Cross layout through the first click's placement and checks it:
+    // the mine count asked for, the start and the far corner free, and logic
+    // reaches the far corner from the first cell without moving a mine.
+    void ExpectCrossLayout(int width, int height, int mines)
+    {
+        Board* board = this->board.get();
+        this->Layout(width, height, mines);
+        ASSERT_EQ(board->currentSize.width, width);
+        ASSERT_EQ(board->currentSize.height, height);
+        ASSERT_EQ(board->currentSize.mines, mines);
+        board->NewGame(LevelNewGame);
+        Cell* first = &board->cells[0];
+        board->firstCell = first;
+        ASSERT_TRUE(board->PlaceMines());
+        EXPECT_EQ(MineTotal(*board), mines);
+        EXPECT_EQ(CountFault(*board), "");
+        EXPECT_EQ(board->searchLeft, -1);
+        const std::set<const Cell*> kept = KeptFree(board, first);
+        std::vector<int> candidates;
+        for (int i = 0; i < board->cellCount; i++) {
+            if (kept.count(&board->cells[i]))
+                EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
+            else
+                candidates.push_back(i);
+        }
+        ExpectLogicFinishes(board, first, candidates);
+    }
+};
 TYPED_TEST_SUITE(GenerationSweep, PropertyStyles);
 
 TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
@@ -186,6 +216,63 @@ TYPED_TEST(GenerationSweep, DenseLayoutsAreSolvable)
                 if (!kept.count(&board->cells[i]))
                     candidates.push_back(i);
             ExpectLogicFinishes(board, first, candidates);
+        }
+    }
+}
+
+// The longest narrow boards of a 1280 x 1024 screen with Small cells, at
+// or next to the Cross game's mine limit, under both starts. Without a
+// limit the search can wander there for minutes; with its limit spent (cut
+// short here to keep the test quick) the mines go around a corridor of
+// blank cells.
+TYPED_TEST(GenerationSweep, NarrowCrossBoardsNearTheLimit)
+{
+    Board* board = this->board.get();
+    maxBoardWidth = 1256;
+    maxBoardHeight = 860;
+    board->crossSearchLimit = 100'000;
+    optGame = GameCross;
+    struct Size {
+        int width, height;
+    };
+    // Long across and long down.
+    const std::vector<Size> sizes = std::is_same_v<TypeParam, SquareBoard>    ? std::vector<Size>{{78, 5}, {5, 53}}
+                                    : std::is_same_v<TypeParam, HexagonBoard> ? std::vector<Size>{{77, 6}, {6, 61}}
+                                                                              : std::vector<Size>{{76, 3}, {3, 31}};
+    for (const Size& size : sizes) {
+        for (int start : {StartNone, StartPerimeter}) {
+            optStart = start;
+            const int limit = board->MineLimit({size.width, size.height, 0}, GameCross, start);
+            for (int mines : {limit, limit - 1}) {
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " start " << start
+                                                << " mines " << mines);
+                SeedRand(mines);
+                this->ExpectCrossLayout(size.width, size.height, mines);
+            }
+        }
+    }
+}
+
+// A search spent at once: a layout that needs a perturbation gives way to
+// the corridor or, on the smallest hexagon boards (too small for one at the
+// limit), to the first layout logic finishes.
+TYPED_TEST(GenerationSweep, SpentCrossSearch)
+{
+    Board* board = this->board.get();
+    board->crossSearchLimit = 0;
+    optGame = GameCross;
+    struct Size {
+        int width, height;
+    } sizes[] = {{3, 3}, {5, 5}, {6, 5}, {5, 6}, {9, 7}, {16, 16}};
+    for (const Size& size : sizes) {
+        const LevelSize level{size.width, size.height, 0};
+        if (board->CellCount(level) > 300 || size.width < board->minWidth || size.height < board->minHeight)
+            continue;
+        const int limit = board->MineLimit(level, GameCross, StartNone);
+        for (int mines : {limit, limit / 2, 1}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mines " << mines);
+            SeedRand(mines);
+            this->ExpectCrossLayout(size.width, size.height, mines);
         }
     }
 }
