@@ -83,6 +83,21 @@ void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
     board->sets.Clear();
 }
 
+// The cells the start rule keeps free hold no mine, and logic finishes the
+// layout from the start as ExpectLogicFinishes says.
+void ExpectStartFreeAndLogicFinishes(Board* board, Cell* first)
+{
+    const std::set<const Cell*> kept = KeptFree(board, first);
+    std::vector<int> candidates;
+    for (int i = 0; i < board->cellCount; i++) {
+        if (kept.count(&board->cells[i]))
+            EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
+        else
+            candidates.push_back(i);
+    }
+    ExpectLogicFinishes(board, first, candidates);
+}
+
 // Layouts for every start rule that asks for logic, on the standard levels
 // and random sizes: the board is left as a new game left it, the start is
 // free of mines, and the solver finishes the layout from the start without
@@ -107,15 +122,7 @@ protected:
         EXPECT_EQ(MineTotal(*board), mines);
         EXPECT_EQ(CountFault(*board), "");
         EXPECT_EQ(board->searchLeft, -1);
-        const std::set<const Cell*> kept = KeptFree(board, first);
-        std::vector<int> candidates;
-        for (int i = 0; i < board->cellCount; i++) {
-            if (kept.count(&board->cells[i]))
-                EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
-            else
-                candidates.push_back(i);
-        }
-        ExpectLogicFinishes(board, first, candidates);
+        ExpectStartFreeAndLogicFinishes(board, first);
     }
 };
 TYPED_TEST_SUITE(GenerationSweep, PropertyStyles);
@@ -167,16 +174,7 @@ TYPED_TEST(GenerationSweep, GeneratedLayoutsAreSolvable)
                 EXPECT_EQ(MineTotal(*board), level.mines);
                 EXPECT_EQ(CountFault(*board), "");
 
-                const std::set<const Cell*> kept = KeptFree(board, first);
-                std::vector<int> candidates;
-                for (int i = 0; i < board->cellCount; i++) {
-                    if (kept.count(&board->cells[i]))
-                        EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
-                    else
-                        candidates.push_back(i);
-                }
-
-                ExpectLogicFinishes(board, first, candidates);
+                ExpectStartFreeAndLogicFinishes(board, first);
             }
         }
     }
@@ -210,12 +208,7 @@ TYPED_TEST(GenerationSweep, DenseLayoutsAreSolvable)
             board->firstCell = first;
             ASSERT_TRUE(board->PlaceMines());
             EXPECT_EQ(MineTotal(*board), mines);
-            const std::set<const Cell*> kept = KeptFree(board, first);
-            std::vector<int> candidates;
-            for (int i = 0; i < board->cellCount; i++)
-                if (!kept.count(&board->cells[i]))
-                    candidates.push_back(i);
-            ExpectLogicFinishes(board, first, candidates);
+            ExpectStartFreeAndLogicFinishes(board, first);
         }
     }
 }
