@@ -595,6 +595,8 @@ TEST(StartUp, ADataDirectoryThatCannotBeWrittenIsToldOfOnceAndLeftAlone)
             chmod(data.c_str(), c.mode);
         } else {
             wxFileName::Rmdir(wxString::FromUTF8(c.blocked), wxPATH_RMDIR_RECURSIVE);
+            // The directories above it, which an earlier test may not have made.
+            MakeDirectories(DirectoryPart(c.blocked));
             std::ofstream(c.blocked) << "not a directory";
         }
         wxString caption, message;
