@@ -93,10 +93,11 @@ wxString Text(const std::string& s)
 
 // A right-aligned label that keeps the size of its placeholder whatever it
 // shows later; it starts with label.
-wxStaticText* FixedText(wxWindow* parent, const wxString& placeholder, const wxString& label = wxString())
+wxStaticText* FixedText(wxWindow* parent, const wxString& placeholder, const wxString& label = wxString(),
+                        long align = wxALIGN_RIGHT)
 {
     auto* text = new wxStaticText(parent, wxID_ANY, placeholder, wxDefaultPosition, wxDefaultSize,
-                                  wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+                                  align | wxST_NO_AUTORESIZE);
     const wxSize size = text->GetBestSize();
     text->SetMinSize(size);
     text->SetSize(size);
@@ -385,12 +386,7 @@ wxWindow* RecordsDialog::CreateStatisticsPage()
 
     // Counts go up to 2147483647: their places are as wide as that.
     const wxString widestCount = "2147483647";
-    auto count = [&]() {
-        auto* text = new wxStaticText(panel, wxID_ANY, widestCount);
-        text->SetMinSize(text->GetBestSize());
-        text->SetLabel(wxString());
-        return text;
-    };
+    auto count = [&]() { return FixedText(panel, widestCount, wxString(), wxALIGN_LEFT); };
     auto* left = new wxFlexGridSizer(2, 4, c);
     oneClickLabel = FixedText(panel, statisticsLabels[AverageBestRateLabel], statisticsLabels[AverageBestRateLabel]);
     oneClickValue = count();

@@ -145,10 +145,13 @@ wxFileConfig& TheConfig()
 // Keeps a second copy off the data directory while this one plays and
 // writes its files.
 std::unique_ptr<OneCopyGuard> guard;
-// Whether this run holds the guard's lock; without it neither the settings
-// nor the records are written, so that two copies never write over each
-// other's files.
-bool guarded = true;
+// Whether this run holds the guard's lock (or runs without a guard, as
+// tests do); without it neither the settings nor the records are written,
+// so that two copies never write over each other's files.
+bool Guarded()
+{
+    return !guard || guard->Result() == OneCopyGuard::Start::Alone;
+}
 
 // How long a second copy waits for a copy that is writing its files as it
 // closes.
@@ -162,7 +165,7 @@ void WriteConfigFile(wxFileConfig& config)
     // nothing left to write of its own accord.
     wxMemoryOutputStream out;
     config.Save(out, wxConvUTF8);
-    if (!settingsUnreadable.empty() || !guarded)
+    if (!settingsUnreadable.empty() || !Guarded())
         return;
     std::string text(out.GetLength(), '\0');
     out.CopyTo(&text[0], text.size());
@@ -256,11 +259,9 @@ bool GameApp::AnotherCopyRuns(const std::string& dataDir)
                 frame->Raise();
             }
         });
-        guarded = true;
         guard = std::move(taken);
         return false;
     case OneCopyGuard::Start::Unguarded:
-        guarded = false;
         guard = std::move(taken);
         return false;
     case OneCopyGuard::Start::Running:
@@ -291,7 +292,7 @@ bool GameApp::OnInit()
     errno = makeError;
     const bool dirWritable = made && CanCreateFilesIn(dataDir);
     const std::string unwritable = dirWritable ? "" : std::strerror(errno);
-    recordsWritable = dirWritable && guarded;
+    recordsWritable = dirWritable && Guarded();
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     runCustomSizeDialog = RunCustomSizeDialog;
     confirmHook = ConfirmWithMessageBox;
@@ -350,10 +351,10 @@ bool GameApp::OnInit()
                     StrFormat("Records cannot be saved in %s: %s.\n%sThe records of this session will not be saved; "
                               "the old records files are kept.",
                               dataDir.c_str(), unwritable.c_str(),
-                              guarded ? ""
+                              Guarded() ? ""
                                       : "Nor can a lock be kept there against a second copy of Zandrel, so the "
                                         "settings of this session will not be saved either.\n"));
-    else if (!guarded)
+    else if (!Guarded())
         ShowMessage("Zandrel", StrFormat("The lock file %s cannot be used: %s.\nWithout it a second copy of Zandrel "
                                          "could play on the same files, so the settings and records of this session "
                                          "will not be saved; the old files are kept.",

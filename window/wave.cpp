@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/paths.h"
 
 namespace {
 
@@ -182,16 +183,12 @@ bool DecodeWave(const uint8_t* data, size_t size, std::vector<int16_t>* out)
 bool ReadWaveFile(const std::string& path, std::vector<int16_t>* out)
 {
     out->clear();
-    // A device is not even opened; non-blocking, so that opening a FIFO
-    // that came in between cannot wait for a writer.
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Regular files only: a FIFO or a device is never waited on.
+    const int fd = OpenFileForReading(path);
     if (fd < 0)
         return false;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<uint64_t>(st.st_size) > kMaxWaveFileBytes) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kMaxWaveFileBytes) {
         close(fd);
         return false;
     }
