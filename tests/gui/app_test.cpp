@@ -512,6 +512,7 @@ TEST(StartUp, SettingsAndRecordsNamesThatAreNoRegularFilesAreToldOfAndLeftAlone)
         SCOPED_TRACE(row.what);
         ForgetStoredSettings();
         ASSERT_TRUE(MakeDirectories(UserDataDir()));
+        ASSERT_TRUE(MakeDirectories(DirectoryPart(settings)));
         if (!Make(row.kind, settings) || !Make(row.kind, records)) {
             ASSERT_EQ(errno, EPERM) << std::strerror(errno);
             Remove(settings);

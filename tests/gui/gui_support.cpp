@@ -32,19 +32,27 @@ long FileSize(const std::string& path)
     return in ? static_cast<long>(in.tellg()) : -1;
 }
 
+bool ForEachThread(const std::function<void(const std::string& taskDir)>& visit)
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    while (const dirent* task = readdir(tasks))
+        if (task->d_name[0] != '.')
+            visit(std::string("/proc/self/task/") + task->d_name);
+    closedir(tasks);
+    return true;
+}
+
 int AudioThreads()
 {
     int count = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    while (const dirent* task = readdir(tasks)) {
-        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+    const bool listed = ForEachThread([&](const std::string& taskDir) {
+        std::ifstream comm(taskDir + "/comm");
         std::string name;
         // SDL names a playback device's thread SDLAudioP<n>.
-        if (task->d_name[0] != '.' && std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0)
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0)
             count++;
-    }
-    closedir(tasks);
-    return count;
+    });
+    return listed ? count : -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <wx/msgdlg.h>
@@ -13,6 +14,9 @@ const std::string& TestHome();
 void ReleaseTestObjects();
 // The size of a file, -1 when there is none.
 long FileSize(const std::string& path);
+// Calls visit with the /proc directory of each thread of this process;
+// false when they cannot be listed.
+bool ForEachThread(const std::function<void(const std::string& taskDir)>& visit);
 // Threads of this process that SDL runs for open audio devices.
 int AudioThreads();
 

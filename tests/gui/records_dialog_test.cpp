@@ -388,9 +388,11 @@ TEST_F(RecordsDialogTest, TheLargestCountsShowWhole)
             // Wide enough for its text, inside the panel, and over no other text.
             EXPECT_GE(at.width, count->GetTextExtent(count->GetLabel()).x) << Label(count);
             EXPECT_TRUE(panel.Contains(at)) << Label(count);
-            for (wxWindow* other : dlg.statsPanel->GetChildren())
-                if (other != count && other->IsShown() && !other->GetLabel().empty())
+            for (wxWindow* other : dlg.statsPanel->GetChildren()) {
+                if (other != count && other->IsShown() && !other->GetLabel().empty()) {
                     EXPECT_FALSE(other->GetRect().Intersects(at)) << Label(count) << " over " << other->GetLabel();
+                }
+            }
         }
     }
 }

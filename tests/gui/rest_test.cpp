@@ -1,6 +1,4 @@
 // A game that waits for the player leaves the processor alone.
-#include <dirent.h>
-
 #include <fstream>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "engine/board.h"
 #include "engine/settings.h"
 #include "frame_support.h"
+#include "gui_support.h"
 #include "window/game_panel.h"
 #include "window/main_frame.h"
 #include "window/sound.h"
@@ -23,13 +22,8 @@ namespace {
 long ContextSwitches()
 {
     long total = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    while (const dirent* task = readdir(tasks)) {
-        if (task->d_name[0] == '.')
-            continue;
-        std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+    const bool listed = ForEachThread([&](const std::string& taskDir) {
+        std::ifstream status(taskDir + "/status");
         std::string key;
         long value = 0;
         while (status >> key) {
@@ -38,9 +32,8 @@ long ContextSwitches()
                 total += value;
             }
         }
-    }
-    closedir(tasks);
-    return total;
+    });
+    return listed ? total : -1;
 }
 
 // How often the process woke while its event loop ran, untouched, for this
