@@ -147,8 +147,9 @@ TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
         EXPECT_EQ(fresh.tileSizeIndex, c.wantSize);
         EXPECT_EQ(fresh.customSize, c.custom);
         EXPECT_EQ(fresh.randomSize, c.random);
-        if (c.wantLevel == LevelCustom)
+        if (c.wantLevel == LevelCustom) {
             EXPECT_EQ(fresh.currentSize, fresh.customSize);
+        }
         // What is written is what was read into the board.
         wxFileConfig written("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
         fresh.SaveSettings(written, false);

@@ -106,8 +106,9 @@ TEST(Paths, OnlyOurTemporaryFilesAreRemoved)
     for (const auto& c : cases) {
         const std::string path = dir + "/" + c.name;
         struct stat st;
-        if (c.make != Foreign || foreign)
+        if (c.make != Foreign || foreign) {
             EXPECT_EQ(lstat(path.c_str(), &st) != 0, c.removed) << c.name;
+        }
         rmdir(path.c_str());
         unlink(path.c_str());
     }

@@ -699,9 +699,10 @@ TEST_F(RecordsFileTest, ANameThatIsNoRegularFileIsToldOfAndLeftAlone)
             SquareBoard fresh;
             fresh.records.levels[0][0] = WonBlock(2);
             EXPECT_EQ(fresh.records.Save(path), row.reason == nullptr);
-            if (row.reason)
+            if (row.reason) {
                 EXPECT_NE(messages.back().find(std::string(": ") + row.reason + "."), std::string::npos)
                     << messages.back();
+            }
             currentBoard = board.get();
         }
         EXPECT_EQ(ShapeOf(path), before);

@@ -358,8 +358,9 @@ TEST_F(ReportsTest, ANameThatIsNoRegularFileIsLeftAlone)
                 EXPECT_EQ(CloseReportFile(std::move(file)), row.reason == nullptr);
             }
             EXPECT_EQ(ShapeOf(path), before);
-            if (row.kind == Kind::DanglingLink)
+            if (row.kind == Kind::DanglingLink) {
                 EXPECT_NE(Read(best).find("Clear"), std::string::npos);
+            }
             Remove(path);
         }
     }
