@@ -111,7 +111,9 @@ public:
     bool HitTest(int x, int y, Cell** cell) const;
 
     // --- Per-board settings and screenshots ---
-    void LoadSettings(wxConfigBase& config);
+    // Reads the board's keys and its records file; the temporary files of a
+    // save cut short are removed only with cleanUp, by the copy that writes.
+    void LoadSettings(wxConfigBase& config, bool cleanUp = true);
     // Writes the board's keys, and its records file unless withRecords is false.
     void SaveSettings(wxConfigBase& config, bool withRecords = true);
     // Full path of the next screenshot file of the size in play.

@@ -56,7 +56,7 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
 
 }  // namespace
 
-void Board::LoadSettings(wxConfigBase& config)
+void Board::LoadSettings(wxConfigBase& config, bool cleanUp)
 {
     config.SetPath(name);
     const long level = config.ReadLong("Level", LevelBeginner);
@@ -70,7 +70,7 @@ void Board::LoadSettings(wxConfigBase& config)
     ReadInto(config, "Random.Mines", randomSize.mines);
     config.SetPath("..");
     currentBoard = this;
-    LoadBoardRecords(*this);
+    LoadBoardRecords(*this, cleanUp);
     SelectLevel(levelId, true);
     // The Custom and Random sizes within the widest limits, those of the
     // smallest tiles, so that what is saved is what the game can play: a

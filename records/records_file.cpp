@@ -356,13 +356,14 @@ LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
     return LoadResult::Damaged;
 }
 
-LoadResult RecordsStore::Load(const std::string& path)
+LoadResult RecordsStore::Load(const std::string& path, bool cleanUp)
 {
     std::string file = path;
     std::FILE* stream = nullptr;
     int error = ELOOP;
     if (FollowLinks(file)) {
-        RemoveStaleTemporaryFiles(file);
+        if (cleanUp)
+            RemoveStaleTemporaryFiles(file);
         // Never a FIFO, device or directory: those are left alone.
         const int fd = OpenFileForReading(file);
         error = errno;
@@ -403,9 +404,9 @@ LoadResult RecordsStore::Load(const std::string& path)
     return result;
 }
 
-void LoadBoardRecords(Board& board)
+void LoadBoardRecords(Board& board, bool cleanUp)
 {
-    board.records.Load(board.recordsPath);
+    board.records.Load(board.recordsPath, cleanUp);
 }
 
 void SaveBoardRecords(Board& board)

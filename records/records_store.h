@@ -121,9 +121,10 @@ struct RecordsStore {
     // nothing is written.
     bool Save(const std::string& path) const;
     // Fills a new store from a file; saved layouts go to currentBoard's list.
-    // Temporary files of a save cut short are removed first. A damaged file
-    // is renamed aside and an unreadable one left alone; the user is told.
-    LoadResult Load(const std::string& path);
+    // Temporary files of a save cut short are removed first, with cleanUp. A
+    // damaged file is renamed aside and an unreadable one left alone; the
+    // user is told.
+    LoadResult Load(const std::string& path, bool cleanUp = true);
     // Reads a file image from a stream; the store keeps every block of the
     // levels and every layout section read whole and valid before the
     // damage. For a damaged image, kept (when given) says what was kept.
@@ -132,7 +133,7 @@ struct RecordsStore {
 
 // A board's records file: read into its store while the board loads its
 // settings (it is then current), written when it saves them.
-void LoadBoardRecords(Board& board);
+void LoadBoardRecords(Board& board, bool cleanUp = true);
 void SaveBoardRecords(Board& board);
 
 // Announces a new record after a win: the Records dialog opens on the table

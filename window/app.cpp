@@ -109,6 +109,18 @@ int Clamp(const Setting& s, long value, const wxRect& screen)
     return s.def;
 }
 
+// Keeps a second copy off the data directory while this one plays and
+// writes its files.
+std::unique_ptr<OneCopyGuard> guard;
+// Whether this run holds the guard's lock (or runs without a guard, as
+// tests do); without it neither the settings nor the records are written,
+// so that two copies never write over each other's files, and no
+// temporary file is removed: another copy may be writing it.
+bool Guarded()
+{
+    return !guard || guard->Result() == OneCopyGuard::Start::Alone;
+}
+
 // Why the settings file that is there could not be read; empty when it could
 // (or is not there). Such a file is left as it is.
 std::string settingsUnreadable;
@@ -120,7 +132,8 @@ wxFileConfig* OpenConfig()
 {
     const std::string file = ConfigFilePath();
     MakeDirectories(DirectoryPart(file));
-    RemoveStaleTemporaryFiles(file);
+    if (Guarded())
+        RemoveStaleTemporaryFiles(file);
     settingsUnreadable.clear();
     std::string text;
     if (!ReadWholeFile(file, text) && errno != ENOENT && errno != ENOTDIR)
@@ -140,17 +153,6 @@ wxFileConfig& TheConfig()
         wxConfigBase::Set(config);
     }
     return *config;
-}
-
-// Keeps a second copy off the data directory while this one plays and
-// writes its files.
-std::unique_ptr<OneCopyGuard> guard;
-// Whether this run holds the guard's lock (or runs without a guard, as
-// tests do); without it neither the settings nor the records are written,
-// so that two copies never write over each other's files.
-bool Guarded()
-{
-    return !guard || guard->Result() == OneCopyGuard::Start::Alone;
 }
 
 // How long a second copy waits for a copy that is writing its files as it
@@ -320,9 +322,9 @@ bool GameApp::OnInit()
     void (*const showMessage)(const std::string&, const std::string&) = showMessageHook;
     if (!dirWritable)
         showMessageHook = [](const std::string&, const std::string&) {};
-    squaresBoard->LoadSettings(*config);
-    hexagonsBoard->LoadSettings(*config);
-    hexagonalBoard->LoadSettings(*config);
+    squaresBoard->LoadSettings(*config, Guarded());
+    hexagonsBoard->LoadSettings(*config, Guarded());
+    hexagonalBoard->LoadSettings(*config, Guarded());
     showMessageHook = showMessage;
     if (optSound)
         LoadSounds();

@@ -21,6 +21,9 @@ namespace {
 
 enum class Lock { Taken, Held, Unusable };
 
+// How long a copy that plays has to take a call while nothing says it runs.
+const int AnswerWaitMs = 1000;
+
 // Takes the lock file without following a link and without blocking on
 // whatever has its name; only a regular file is ever locked.
 Lock TakeLock(const std::string& path, int* fd, std::string* reason)
@@ -138,7 +141,7 @@ OneCopyGuard::OneCopyGuard(const std::string& dir, int waitMs)
         switch (TakeLock(lockPath, &lockFd, &reason)) {
         case Lock::Taken:
             // A copy whose lock file was removed under it still answers.
-            if (Call(socketPath, 1000)) {
+            if (Call(socketPath, AnswerWaitMs)) {
                 close(lockFd);
                 lockFd = -1;
                 result = Start::Raised;
@@ -147,7 +150,8 @@ OneCopyGuard::OneCopyGuard(const std::string& dir, int waitMs)
             result = Start::Alone;
             return;
         case Lock::Unusable:
-            result = Start::Unguarded;
+            // So does one whose lock file was replaced under it.
+            result = Call(socketPath, AnswerWaitMs) ? Start::Raised : Start::Unguarded;
             return;
         case Lock::Held:
             break;
@@ -155,7 +159,7 @@ OneCopyGuard::OneCopyGuard(const std::string& dir, int waitMs)
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         // A running copy answers at once; one still starting may need a while.
-        if (Call(socketPath, static_cast<int>(std::max<decltype(left)>(left, 1000)))) {
+        if (Call(socketPath, static_cast<int>(std::max<decltype(left)>(left, AnswerWaitMs)))) {
             result = Start::Raised;
             return;
         }

@@ -20,14 +20,17 @@ class OneCopyGuard {
 public:
     enum class Start {
         Alone,      // this copy holds the lock
-        Raised,     // the copy that holds it took the call
+        Raised,     // a running copy took the call
         Running,    // a copy holds it and took no call
-        Unguarded,  // the lock cannot be taken; Reason() tells why
+        Unguarded,  // the lock cannot be used and no copy took the call;
+                    // Reason() tells why
     };
 
     // Takes the lock, or calls the copy that holds it. A copy that holds
     // the lock but takes no call may be starting, or writing its files as
     // it closes: the lock and the call are tried again for up to waitMs.
+    // When the lock cannot be used at all, a copy that took it before may
+    // still play: it is called once, for a second at most.
     OneCopyGuard(const std::string& dir, int waitMs);
     // Stops listening and drops the lock.
     ~OneCopyGuard();

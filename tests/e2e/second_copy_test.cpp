@@ -1,7 +1,12 @@
 // A second copy of the real program started on the same home while the
 // first one runs.
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +21,7 @@
 
 #include "driver.h"
 #include "engine/paths.h"
+#include "file_kinds.h"
 #include "window/images.h"
 
 namespace {
@@ -48,6 +54,27 @@ std::string FilesState()
         }
     }
     return state;
+}
+
+// Every name in a directory as lstat sees it: kind, inode, size and time.
+std::string Listing(const std::string& dir)
+{
+    std::string listing = DirectoryTime(dir);
+    DIR* d = opendir(dir.c_str());
+    std::vector<std::string> names;
+    while (const dirent* entry = d ? readdir(d) : nullptr)
+        names.push_back(entry->d_name);
+    if (d)
+        closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        struct stat st;
+        if (lstat((dir + "/" + name).c_str(), &st) == 0)
+            listing += name + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                       std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                       std::to_string(st.st_mtim.tv_nsec) + "\n";
+    }
+    return listing;
 }
 
 void ForgetFiles()
@@ -127,6 +154,58 @@ TEST(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
             << "the running copy did not come to the front; " << d.SavePicture("second-copy");
         EXPECT_EQ(FilesState(), before);
         cover->Destroy();
+    }
+    ForgetFiles();
+    ReleasePictures();
+}
+
+// The running copy's lock file replaced under it: a new copy cannot use
+// the lock, calls the running one all the same, and leaves the files that
+// copy writes as it saves.
+TEST(SecondCopy, ACopyThatCannotUseTheLockStillBringsTheRunningOneToTheFront)
+{
+    using namespace file_kinds;
+    Driver d;
+    ASSERT_TRUE(d.Ready()) << "no X display";
+    ForgetFiles();
+    {
+        Program first(ZANDREL_PROGRAM);
+        XScreen::Window frame;
+        ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
+        const std::string lock = UserDataDir() + "/Zandrel.lock";
+        // Names the running copy writes while it saves at exit.
+        const std::string config = DirectoryPart(ConfigFilePath());
+        const std::vector<std::string> saving = {UserDataDir() + "/kelbsqr.tym" + TemporaryMark + "ABCDEF",
+                                                 ConfigFilePath() + TemporaryMark + "ABCDEF"};
+        for (const std::string& path : saving)
+            std::ofstream(path) << "being written";
+        wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "Cover", frame.rect.GetPosition(), frame.rect.GetSize());
+        cover->Show();
+        XScreen::Window covering;
+        ASSERT_TRUE(d.WaitWindow("Cover", &covering));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            Remove(lock);
+            if (!Make(row.kind, lock)) {
+                ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+                continue;  // device nodes need root
+            }
+            cover->Raise();
+            ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
+            const std::string before = Listing(UserDataDir()) + Listing(config);
+
+            Program second(ZANDREL_PROGRAM);
+            ASSERT_TRUE(second.WaitExit(30000)) << "the second copy still runs: " << d.WindowList();
+            EXPECT_EQ(second.Ending(), "exit 0");
+            EXPECT_TRUE(first.Running());
+            EXPECT_TRUE(d.WaitFor([&] { return TopWindow(d) == frame.id; }, 5000))
+                << "the running copy did not come to the front; " << d.SavePicture("unguarded-copy");
+            EXPECT_EQ(Listing(UserDataDir()) + Listing(config), before);
+        }
+        cover->Destroy();
+        Remove(lock);
+        for (const std::string& path : saving)
+            unlink(path.c_str());
     }
     ForgetFiles();
     ReleasePictures();

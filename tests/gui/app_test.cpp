@@ -641,6 +641,11 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldOfAndNothingIsSaved)
     ASSERT_FALSE(kept.empty());
     ASSERT_EQ(unlink(lock.c_str()), 0);
     ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+    // What a copy that took the lock before writes as it saves: left alone.
+    const std::vector<std::string> saving = {records + TemporaryMark + "ABCDEF",
+                                             ConfigFilePath() + TemporaryMark + "ABCDEF"};
+    for (const std::string& path : saving)
+        std::ofstream(path) << "being written";
 
     wxString caption, message;
     std::unique_ptr<GameRunner> game;
@@ -660,6 +665,8 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldOfAndNothingIsSaved)
     }
     EXPECT_EQ(FileText(ConfigFilePath()), settings);
     EXPECT_EQ(FileText(records), kept);
+    for (const std::string& path : saving)
+        EXPECT_EQ(FileText(path), "being written") << path;
     struct stat st;
     ASSERT_EQ(lstat(lock.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

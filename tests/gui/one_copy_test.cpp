@@ -277,6 +277,73 @@ TEST_F(OneCopyTest, ALockThatCannotBeTakenIsLeftAsItIsAndToldOf)
     }
 }
 
+TEST_F(OneCopyTest, ACopyThatCannotUseTheLockCallsOnceAndWaitsNoLonger)
+{
+    // A copy plays, and its lock file is then replaced by a directory.
+    auto running = std::make_unique<OneCopyGuard>(dir, 0);
+    ASSERT_EQ(running->Result(), Start::Alone);
+    int calls = 0;
+    ASSERT_TRUE(running->Listen([&] { calls++; }));
+    ASSERT_EQ(unlink(Lock().c_str()), 0);
+    ASSERT_EQ(mkdir(Lock().c_str(), 0700), 0);
+    const std::string lockBefore = Identity(Lock());
+
+    const auto bound = [&](bool listening) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        Socket().copy(address.sun_path, Socket().size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(listen(fd, 8), 0);
+        if (!listening)
+            close(fd);
+        return listening ? fd : -1;
+    };
+    int silent = -1;
+    const struct {
+        const char* name;
+        std::function<void()> make;  // what the socket's name holds
+        Start start;
+        int calls;  // taken by the running copy
+    } cases[] = {
+        {"the running copy's socket", [] {}, Start::Raised, 1},
+        {"nothing", [&] { running.reset(); }, Start::Unguarded, 0},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(Socket().c_str(), 0600), 0); }, Start::Unguarded, 0},
+        {"the socket of a copy long gone", [&] { bound(false); }, Start::Unguarded, 0},
+        {"a listener that never takes a call", [&] { silent = bound(true); }, Start::Unguarded, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = 0;
+        c.make();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            OneCopyGuard second(dir, 5000);
+            _exit(second.Result() == c.start ? 0 : 1);
+        }
+        // The call is bounded: the new copy ends well before this.
+        int status = 0;
+        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+        while (waitpid(pid, &status, WNOHANG) == 0 && wxGetLocalTimeMillis() < end)
+            PumpEvents(5);
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the new copy still waits";
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Identity(Lock()), lockBefore);
+        if (running)
+            continue;
+        if (silent >= 0)
+            close(silent);
+        silent = -1;
+        unlink(Socket().c_str());
+    }
+}
+
 TEST_F(OneCopyTest, ACallIsTakenWithoutAByteReadFromIt)
 {
     OneCopyGuard running(dir, 0);
