@@ -113,7 +113,6 @@ std::string Board::ScreenshotName() const
     std::string fileName = buffer;
     const std::string dir = UserDataDir();
 
-    bool taken[100] = {};
     int highest = 0;
     const std::vector<std::string> files = MatchingFiles(dir, fileName);
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
@@ -122,26 +121,36 @@ std::string Board::ScreenshotName() const
         if (digits[0] < '0' || digits[0] > '9' || digits[1] < '0' || digits[1] > '9')
             continue;
         const int number = (digits[0] - '0') * 10 + (digits[1] - '0');
-        taken[number] = true;
         if (number > highest)
             highest = number;
     }
 
+    // A name that is there in any form (a FIFO, a directory, a link to
+    // nothing) is passed over: the picture always goes to a name of its own.
+    const size_t marks = fileName.find("??");
+    const auto nameOf = [&](int n) {
+        std::snprintf(buffer, sizeof buffer, "%02d", n);
+        return std::string(fileName).replace(marks, 2, buffer);
+    };
+    const auto there = [&](int n) {
+        struct stat st;
+        return lstat((dir + "/" + nameOf(n)).c_str(), &st) == 0;
+    };
     int number = files.empty() ? 1 : highest + 1;
+    while (number <= 99 && there(number))
+        number++;
     if (number > 99) {
         number = 0;
         for (int n = 1; n <= 99 && number == 0; n++)
-            if (!taken[n])
+            if (!there(n))
                 number = n;
     }
-    const size_t marks = fileName.find("??");
     if (number == 0) {
-        fileName.replace(marks, 2, "00");
-        ShowMessage("Warning", std::string("Too many bitmaps: ") + (taken[0] ? "overwriting" : "using") + "\n" +
-                                   fileName);
+        fileName = nameOf(0);
+        ShowMessage("Warning", std::string("Too many bitmaps: ") + (there(0) ? "overwriting" : "using") +
+                                   "\n" + fileName);
     } else {
-        std::snprintf(buffer, sizeof buffer, "%02d", number);
-        fileName.replace(marks, 2, buffer);
+        fileName = nameOf(number);
     }
     return dir + "/" + fileName;
 }

@@ -212,10 +212,10 @@ bool CanCreateFilesIn(const std::string& dir)
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const void* data, size_t size)
+bool ReplaceFile(const std::string& path, const void* data, size_t size, bool throughLinks)
 {
     std::string file = path;
-    if (!FollowLinks(file))
+    if (throughLinks && !FollowLinks(file))
         return false;
     std::string temp = file + TemporaryMark + "XXXXXX";
     const int fd = mkstemp(&temp[0]);

@@ -49,8 +49,9 @@ int OpenFileForAppending(const std::string& path);
 // file's mode or giving a new one the mode a new file gets. What is there and
 // is not a regular file is never replaced (ENotRegularFile). On failure the
 // old file is left whole, the temporary file is gone and the reason is in
-// errno.
-bool ReplaceFile(const std::string& path, const void* data, size_t size);
+// errno. Without throughLinks a link is refused like any other name that is
+// not a regular file.
+bool ReplaceFile(const std::string& path, const void* data, size_t size, bool throughLinks = true);
 // Removes the temporary files that ReplaceFile left beside a file, through
 // its links, when the program was killed while writing: regular files of
 // this user with exactly that name.

@@ -383,8 +383,8 @@ void MainFrame::SaveScreenshot()
     }
     std::string bytes(out.GetLength(), '\0');
     out.CopyTo(&bytes[0], bytes.size());
-    // Written as the records are: never over a FIFO, a device or a directory.
-    if (!ReplaceFile(path, bytes.data(), bytes.size()))
+    // Never over a FIFO, a device or a directory, nor where a link points.
+    if (!ReplaceFile(path, bytes.data(), bytes.size(), false))
         ShowMessage("Screenshot", StrFormat("The screenshot could not be saved to %s: %s.", path.c_str(),
                                             ErrorText(errno).c_str()));
 }

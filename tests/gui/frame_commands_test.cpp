@@ -732,36 +732,66 @@ TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
         EXPECT_EQ(FileSize(name(n)), 0) << n;
 }
 
-TEST_F(FrameCommandsTest, F12NeverWritesOverWhatIsNoRegularFile)
+// The messages shown while it lives, as "caption|text".
+class MessageRecorder {
+public:
+    MessageRecorder() : old(showMessageHook)
+    {
+        told.clear();
+        showMessageHook = [](const std::string& caption, const std::string& text) {
+            told.push_back(caption + "|" + text);
+        };
+    }
+    ~MessageRecorder() { showMessageHook = old; }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    static inline std::vector<std::string> told;
+
+private:
+    void (*old)(const std::string&, const std::string&);
+};
+
+TEST_F(FrameCommandsTest, F12PassesOverANumberWhoseNameIsThereInAnyForm)
 {
     using namespace file_kinds;
-    const std::string path = UserDataDir() + "/sqr-09x09x010-01.bmp";
+    const std::string stem = UserDataDir() + "/sqr-09x09x010-";
+    const std::string taken = stem + "01.bmp";
+    const std::string next = stem + "02.bmp";
+    MessageRecorder messages;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (!Make(row.kind, path)) {
+        if (!Make(row.kind, taken)) {
             ASSERT_EQ(errno, EPERM) << std::strerror(errno);
             continue;  // device nodes need root
         }
-        const Shape before = ShapeOf(path);
-        wxString caption, message;
+        const Shape before = ShapeOf(taken);
         {
             HangGuard guard(10);
-            if (row.reason) {
-                wxTEST_DIALOG(PressKey(WXK_F12, wxMOD_NONE), AnswerMessage(wxID_OK, &caption, &message));
-            } else {
-                PressKey(WXK_F12, wxMOD_NONE);
-            }
+            EXPECT_FALSE(PressKey(WXK_F12, wxMOD_NONE));
         }
-        EXPECT_EQ(ShapeOf(path), before);
-        if (row.reason) {
-            EXPECT_EQ(caption, "Screenshot");
-            EXPECT_EQ(message, wxString::FromUTF8("The screenshot could not be saved to " + path + ": " + row.reason +
-                                                  "."));
-        } else {
-            EXPECT_GT(FileSize(path + ".absent"), 0);
-        }
-        Remove(path);
+        EXPECT_EQ(MessageRecorder::told, std::vector<std::string>{});
+        EXPECT_EQ(ShapeOf(taken), before);
+        EXPECT_EQ(ShapeOf(next).type, S_IFREG);
+        EXPECT_GT(FileSize(next), 0);
+        EXPECT_EQ(ShapeOf(taken + ".absent").type, 0u) << "written where a link points";
+        Remove(taken);
+        Remove(next);
+        MessageRecorder::told.clear();
     }
+    // With every number taken, 00 is not written through a link either.
+    char name[16];
+    for (int n = 1; n <= 99; n++) {
+        std::snprintf(name, sizeof name, "%02d.bmp", n);
+        Touch(stem + name);
+    }
+    const std::string last = stem + "00.bmp";
+    ASSERT_TRUE(Make(Kind::DanglingLink, last));
+    PressKey(WXK_F12, wxMOD_NONE);
+    EXPECT_EQ(MessageRecorder::told,
+              (std::vector<std::string>{"Warning|Too many bitmaps: overwriting\nsqr-09x09x010-00.bmp",
+                                        "Screenshot|The screenshot could not be saved to " + last +
+                                            ": it is not a regular file."}));
+    EXPECT_EQ(ShapeOf(last + ".absent").type, 0u);
 }
 
 TEST_F(FrameCommandsTest, OptionsAcceptedUpdateTheTools)
