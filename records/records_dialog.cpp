@@ -1,6 +1,7 @@
 #include "records/records_dialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include "engine/board.h"
+#include "engine/paths.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "records/record_rows.h"
@@ -149,12 +151,14 @@ bool Confirm(const std::string& question, long icon)
     return wxMessageBox(Text(question), "Confirm", wxYES_NO | icon) == wxYES;
 }
 
-// Tells the player that a report could not be written.
+// Tells the player that a report could not be written, and why (errno).
 void ReportNotWritten(bool best)
 {
+    const std::string reason = ErrorText(errno);
     const std::string path = ReportPath(best);
     if (best)
-        ShowMessage("Save Best", StrFormat("The best records could not be written to \"%s\".", path.c_str()));
+        ShowMessage("Save Best", StrFormat("The best records could not be written to \"%s\": %s.", path.c_str(),
+                                           reason.c_str()));
     else
         ShowMessage("Clear", StrFormat("The records could not be archived in \"%s\", so they were not cleared.",
                                        path.c_str()));

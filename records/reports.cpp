@@ -1,5 +1,6 @@
 #include "records/reports.h"
 
+#include <cerrno>
 #include <locale.h>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@ ReportFile::ReportFile(const std::string& path)
 {
     // Only a regular file is appended to: never a FIFO or a device.
     const int fd = OpenFileForAppending(path);
-    if (fd < 0)
+    if (fd < 0) {
+        Fail();
         return;
+    }
     // Binary mode: lines end in "\n" on every system.
     file_ = fdopen(fd, "ab");
     if (!file_) {
+        Fail();
         ::close(fd);
         return;
     }
@@ -34,10 +38,18 @@ ReportFile::~ReportFile()
     Close();
 }
 
+void ReportFile::Fail()
+{
+    if (error_ == 0)
+        error_ = errno != 0 ? errno : EIO;
+    failed_ = true;
+}
+
 void ReportFile::Write(const std::string& text)
 {
+    errno = 0;
     if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        failed_ = true;
+        Fail();
 }
 
 bool ReportFile::Close()
@@ -49,10 +61,12 @@ bool ReportFile::Close()
     }
     if (!file_)
         return false;
+    errno = 0;
     if (std::fflush(file_) != 0 || std::ferror(file_))
-        failed_ = true;
+        Fail();
+    errno = 0;
     if (std::fclose(file_) != 0)
-        failed_ = true;
+        Fail();
     file_ = nullptr;
     return !failed_;
 }
@@ -161,8 +175,12 @@ std::unique_ptr<ReportFile> OpenReportFile(const char* field)
 {
     MakeDirectories(UserDataDir());
     auto file = std::make_unique<ReportFile>(ReportPath(field == nullptr));
-    if (!file->IsOpen())
+    if (!file->IsOpen()) {
+        const int error = file->Error();
+        file.reset();
+        errno = error;
         return nullptr;
+    }
     static const char* const styles[3] = {"Square", "Hexagon", "Hexagonal"};
     const char* style = optStyle >= StyleSquares && optStyle <= StyleHexagonal ? styles[optStyle] : styles[0];
     const char* name = field ? field : "best";
@@ -177,5 +195,9 @@ bool CloseReportFile(std::unique_ptr<ReportFile> file)
     if (!file)
         return false;
     file->Write(std::string(78, '-') + "\n\n\n");
-    return file->Close();
+    const bool written = file->Close();
+    const int error = file->Error();
+    file.reset();
+    errno = error;
+    return written;
 }

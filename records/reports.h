@@ -22,10 +22,16 @@ public:
     void Write(const std::string& text);
     // Closes the file; true when it was opened and everything reached it.
     bool Close();
+    // The errno value of the first failure: the open, a write or the close.
+    int Error() const { return error_; }
 
 private:
+    // Remembers the first failure.
+    void Fail();
+
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    int error_ = 0;
     locale_t numbers_ = nullptr;   // "C" numbers while the report is written
     locale_t previous_ = nullptr;
 };
@@ -53,8 +59,9 @@ bool ArchiveLevel(ReportFile* file, const GameStats blocks[CombinationCount], co
 void WriteBestLevel(ReportFile* file, const GameStats blocks[CombinationCount], const std::string& title,
                     const LevelSize& size);
 // Opens the records report with its header naming the field, or the best
-// report when field is null; null when the file cannot be opened.
+// report when field is null; null, with the reason in errno, when the file
+// cannot be opened.
 std::unique_ptr<ReportFile> OpenReportFile(const char* field);
 // Ends a report with its closing rule and closes it; true when the whole
-// report was written, false for no file.
+// report was written, false for no file, or with the reason in errno.
 bool CloseReportFile(std::unique_ptr<ReportFile> file);

@@ -1,9 +1,14 @@
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -1088,6 +1093,57 @@ TEST_F(ClearingTest, AnArchiveThatCannotBeWrittenKeepsTheRecords)
         }
         std::filesystem::permissions(data, std::filesystem::perms::owner_all);
     }
+}
+
+TEST_F(ClearingTest, SaveBestThatCannotWriteSaysWhy)
+{
+    Win(Block(0, 0), 9000, 20);
+    const std::string data = UserDataDir();
+    // A write past the limit fails instead of ending the process.
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit normal;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+    const struct {
+        const char* what;
+        std::function<bool()> make;  // false: not possible here
+        std::string reason;
+    } cases[] = {
+        {"a directory in its place", [&] { return std::filesystem::create_directory(ReportPath(true)); },
+         "it is not a regular file"},
+        {"a file size limit below the report's",
+         [&] {
+             rlimit limit = normal;
+             limit.rlim_cur = 16;
+             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         std::strerror(EFBIG)},
+        {"a read-only data directory",
+         [&] {
+             std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             // The superuser writes anyway.
+             std::FILE* probe = std::fopen((data + "/probe").c_str(), "w");
+             if (probe)
+                 std::fclose(probe);
+             return probe == nullptr;
+         },
+         std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(data);
+        MakeDirectories(data);
+        if (!c.make())
+            continue;
+        RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
+        told.clear();
+        EXPECT_EQ(Press(dlg, RecordsDialog::IdSaveBest).count, 0);
+        setrlimit(RLIMIT_FSIZE, &normal);
+        EXPECT_EQ(told, std::vector<std::string>{"Save Best|The best records could not be written to \"" +
+                                                 ReportPath(true) + "\": " + c.reason + "."});
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    }
+    std::signal(SIGXFSZ, oldSignal);
 }
 
 // What a window shows, read from the window itself: the toolkit may keep
