@@ -226,6 +226,8 @@ RecordsDialog::RecordsDialog(GameStats* stats, int level, uint32_t code)
             buttons[i]->SetToolTip(buttonTips[i]);
     }
     auto* ok = new wxButton(this, wxID_OK);
+    // Return and Escape close the dialog as OK does.
+    ok->SetDefault();
     SetEscapeId(wxID_OK);
 
     // Layout: the tabs over a row of the level and options, OK, and the

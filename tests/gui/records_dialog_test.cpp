@@ -26,6 +26,7 @@
 #include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include "engine/paths.h"
 #include "engine/services.h"
@@ -495,6 +496,35 @@ TEST_F(RecordsDialogTest, BothAutomaticOptionsAreRestoredAfterTheDialog)
     EXPECT_EQ(shown, "11");
     EXPECT_TRUE(optAutoMark);
     EXPECT_TRUE(optAutoOpen);
+}
+
+// Return pressed on the keyboard, through the X server, as the window opens.
+TEST_F(RecordsDialogTest, ReturnClosesTheNewRecordWindow)
+{
+    FillTables(Block());
+    RecordsDialog dlg(&Block(), LevelBeginner, 2 | 10 << 16);
+    wxUIActionSimulator sim;
+    bool pressed = false;
+    wxTimer press;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (pressed || !dlg.IsShown())
+            return;
+        if (!dlg.IsActive()) {
+            dlg.Raise();
+            return;
+        }
+        pressed = true;
+        sim.Char(WXK_RETURN);
+    });
+    // A window that takes no Return is closed here, after a while.
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndModal(wxID_CANCEL); });
+    press.Start(100);
+    giveUp.StartOnce(10000);
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    press.Stop();
+    giveUp.Stop();
+    EXPECT_TRUE(pressed) << "the window never became active";
 }
 
 TEST_F(RecordsDialogTest, NewEntriesAreHighlighted)
