@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <sys/stat.h>
 
@@ -224,14 +225,11 @@ void OnQuiet(wxTimerEvent&)
             wait = kSoundQuietMilliseconds - static_cast<long>(silent.count());
         }
     }
-    // Only this thread starts sounds, so none can start before the close
-    // is handed over.
     if (wait <= 0)
         ReleaseSoundDevice();
     else
         CloseAfter(wait);
 }
-
 
 bool FileExists(const std::string& path)
 {
@@ -339,11 +337,23 @@ void ReleaseSoundDevice()
         std::lock_guard<std::mutex> hold(audio.lock);
         if (audio.state != DeviceState::Open || audio.playing)
             return;
+    }
+    // Only this thread starts sounds or closes, so the device stays open
+    // and silent until it is handed over.
+    if (!audio.closer.joinable()) {
+        try {
+            audio.closer = std::thread(RunCloser);
+        } catch (const std::system_error&) {
+            // No thread to be had: closed here, as the game waits.
+            CloseSoundDevice();
+            return;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> hold(audio.lock);
         audio.state = DeviceState::Closing;
         audio.live = 0;
     }
-    if (!audio.closer.joinable())
-        audio.closer = std::thread(RunCloser);
     audio.changed.notify_all();
 }
 
