@@ -42,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 enum class DeviceState { Closed, Open, Closing };
 
 struct Audio {
-    // Guards every field, and the playing sound against the device's thread.
+    // Guards the fields below but `closer`, which only the main thread
+    // touches; Fill takes it too.
     std::mutex lock;
     // Signalled when a close is asked for, when one is done, and at the end.
     std::condition_variable changed;
@@ -66,6 +67,7 @@ struct Audio {
     std::thread closer;
     bool closerEnds = false;
 
+    // A closer left at exit finishes its close and is waited for.
     ~Audio() { EndCloser(); }
     void EndCloser();
 };
