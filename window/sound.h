@@ -14,7 +14,8 @@ constexpr int kSoundQuietMilliseconds = 2000;
 // starting a sound costs the same whatever its length. Without an audio
 // device nothing is heard and nothing is reported. The device opens at the
 // first sound and closes when none has played for kSoundQuietMilliseconds
-// (while the program's event loop runs); the next sound opens it again.
+// (while the program's event loop runs), in the background; the next sound
+// opens it again.
 class Sound {
 public:
     // Loads the file; IsOk tells whether it could be used.
@@ -62,9 +63,14 @@ const Sound* PlayingSound(size_t* played);
 
 // Silences every playing sound (what StopGameSounds does once sounds are loaded).
 void StopAllSounds();
-// Closes the audio device; the next Play opens it again, reading the
-// SDL_AUDIODRIVER environment afresh.
+// Closes the audio device, after a close in the background has finished;
+// the next Play opens it again, reading the SDL_AUDIODRIVER environment
+// afresh.
 void CloseSoundDevice();
+// Closes the audio device in the background when it is open and silent,
+// and returns at once. A sound played meanwhile is heard whole from a device
+// opened again once the old one is closed.
+void ReleaseSoundDevice();
 
 // The program's own sound directories, searched after the user data
 // directory: the executable's directory, the data directory relative to it

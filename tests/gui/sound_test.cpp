@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <thread>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/testing.h>
@@ -201,6 +203,47 @@ TEST_F(SoundTest, PlayingSetsWhatTheDeviceReadsAndFromWhere)
     EXPECT_EQ(PlayingSound(&played), nullptr);
 }
 
+// Entries of a /proc directory.
+int Entries(const char* dir)
+{
+    int n = -1;
+    if (DIR* d = opendir(dir)) {
+        while (readdir(d))
+            n++;
+        closedir(d);
+    }
+    return n;
+}
+
+// Each close runs beside the game; none may leave a thread, a descriptor or
+// SDL's audio behind, whether or not a sound came while it ran.
+TEST_F(SoundTest, ClosingAndOpeningAgainLeavesNothingBehind)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    CloseSoundDevice();
+    Put(dataDir, "mark.wav", Marked(3));
+    optSound = optMarkSound = true;
+    LoadSounds();
+    ASSERT_NE(markSound, nullptr);
+    const int tasks = Entries("/proc/self/task"), fds = Entries("/proc/self/fd");
+    size_t played = 0;
+    const auto playToTheEnd = [&] { return markSound->Play() && WaitFor([&] { return !PlayingSound(&played); }); };
+    for (int i = 0; i < 20; i++) {
+        ASSERT_TRUE(playToTheEnd()) << i;
+        ReleaseSoundDevice();
+        if (i % 2) {
+            ASSERT_TRUE(playToTheEnd()) << i;
+        }
+        // A device opened again by the closer may not be handed back yet.
+        ASSERT_TRUE(WaitFor([] { return ReleaseSoundDevice(), AudioThreads() == 0; })) << i;
+    }
+    DeleteSounds();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    // Threads of the toolkit may end meanwhile, never start.
+    EXPECT_LE(Entries("/proc/self/task"), tasks);
+    EXPECT_LE(Entries("/proc/self/fd"), fds);
+}
+
 // Plays through SDL's disk driver, which writes what would be heard to a file
 // in real time, in the playing format.
 class PlayingTest : public SoundTest {
@@ -319,6 +362,26 @@ TEST_F(PlayingTest, TheDeviceClosesWhenQuietAndOpensAgainForTheNextSound)
     const auto first = std::search(heard.begin(), heard.end(), openSound->Samples().begin(), openSound->Samples().end());
     ASSERT_NE(first, heard.end());
     // Within the device's first buffers.
+    EXPECT_LT(first - heard.begin(), 3 * 1024 * kSoundChannels);
+}
+
+// The close leaves the caller at once, and a sound that comes while it runs
+// plays whole, from the start of a device opened afresh.
+TEST_F(PlayingTest, ASoundPlayedWhileTheDeviceClosesIsHeardWhole)
+{
+    size_t played = 0;
+    ASSERT_TRUE(markSound->Play());
+    ASSERT_TRUE(WaitFor([&] { return !PlayingSound(&played) && AudioThreads() == 1; }));
+    ReleaseSoundDevice();
+    // The device's thread lets its last buffers drain before it ends.
+    EXPECT_EQ(AudioThreads(), 1) << "the close held the caller";
+    ASSERT_TRUE(openSound->Play());
+    ASSERT_TRUE(WaitFor([&] { return !PlayingSound(&played); }));
+    ASSERT_TRUE(WaitFor([&] { return Written() >= ByteCount(openSound) + kMargin; }));
+    const Samples heard = Heard();
+    EXPECT_FALSE(Contains(heard, markSound->Samples())) << "the old device was not closed";
+    const auto first = std::search(heard.begin(), heard.end(), openSound->Samples().begin(), openSound->Samples().end());
+    ASSERT_NE(first, heard.end());
     EXPECT_LT(first - heard.begin(), 3 * 1024 * kSoundChannels);
 }
 
