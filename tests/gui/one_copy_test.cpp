@@ -234,6 +234,7 @@ TEST_F(OneCopyTest, WhatAKilledCopyLeavesIsNoHindrance)
     if (pid == 0) {
         // Holds the lock and listens as a running copy does, then waits
         // to be killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         OneCopyGuard held(dir, 0);
         const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
