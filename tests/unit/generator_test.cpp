@@ -135,14 +135,13 @@ const char* MakerName(int maker)
 template <class Style>
 class GenerationSweep : public BoardFixture<Style> {
 protected:
-    // Makes a Cross layout through the first click's placement, with the
-    // random source seeded by the mine count, and checks it:
-    // the mine count asked for, the start and the far corner free, logic
-    // reaches the far corner from the first cell without moving a mine, one
-    // of the given ways made it, and its search did no more work than its
-    // limit allows. Where the corridor may make it, the corridor's own
-    // layout is checked first: without a way through, the search would
-    // take over and run for minutes.
+    // Makes a Cross layout through the first click's placement, the random
+    // source seeded by the mine count, and checks it: the mine count asked
+    // for, the start and the far corner free, logic reaches the far corner
+    // from the first cell without moving a mine, one of the given ways made
+    // it, and its search did no more work than its limit allows. Where the
+    // corridor may make it, the corridor's own layout is checked first:
+    // without a way through, the search would take over for minutes.
     void ExpectCrossLayout(int width, int height, int mines, std::set<LayoutMaker> ways)
     {
         Board* board = this->board.get();
@@ -322,7 +321,9 @@ TYPED_TEST(GenerationSweep, SpentCrossSearch)
         const struct {
             int mines;
             std::set<LayoutMaker> ways;
-        } rows[] = {{limit, {MadeBySearch, atLimit}}, {limit / 2, {MadeBySearch, MadeAroundCorridor}}, {1, {MadeBySearch}}};
+        } rows[] = {{limit, {MadeBySearch, atLimit}},
+                    {limit / 2, {MadeBySearch, MadeAroundCorridor}},
+                    {1, {MadeBySearch}}};
         for (const auto& row : rows) {
             SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mines " << row.mines);
             this->ExpectCrossLayout(size.width, size.height, row.mines, row.ways);
