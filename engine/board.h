@@ -16,6 +16,10 @@ class wxConfigBase;
 enum EndState : int32_t { EndRunning = 0, EndWon = 1, EndLost = 2 };
 // Where a game stands (Board::GetState).
 enum GameState : int { GameNotStarted = 0, GameRunning = 1, GameOver = 2 };
+// What made a layout: mines placed at random and taken as they are, or
+// worked by the search until logic finishes them, or placed around a blank
+// corridor, or the first of every layout that logic finishes.
+enum LayoutMaker : int { MadeAtRandom = 0, MadeBySearch = 1, MadeAroundCorridor = 2, MadeByTryingEvery = 3 };
 
 // The abstract board of one style. Every geometric question is one of its
 // virtual operations, so the rules, the drawing and the solver run unchanged
@@ -215,6 +219,9 @@ public:
     // The limit of a Cross game's search on a board of no cells, the
     // 5000th of it added for each cell.
     int64_t crossSearchLimit = 50'000'000;
+    // How the last layout was made, and the perturbations its search made.
+    LayoutMaker layoutMaker = MadeAtRandom;
+    int64_t layoutPerturbations = 0;
 
 private:
     // The opening, marking and chording rules call one another deeply (a

@@ -65,6 +65,7 @@ int Board::GenerateLayout(int* candidates, int n)
     // mines are placed around a blank corridor instead, which the solver
     // walks without a perturbation.
     searchLeft = optGame == GameCross ? crossSearchLimit + crossSearchLimit / 5000 * cellCount : -1;
+    layoutPerturbations = 0;
     for (;;) {
         for (int i = 0; i < cellCount; i++) {
             cells[i].mine = 0;
@@ -80,10 +81,17 @@ int Board::GenerateLayout(int* candidates, int n)
             AddMineCount(cell, 1);
             std::swap(candidates[i], candidates[r]);
         }
-        if (!LayoutMustBeSolvable() || SolveLayout(candidates, n))
+        if (!LayoutMustBeSolvable()) {
+            layoutMaker = MadeAtRandom;
             break;
+        }
+        if (SolveLayout(candidates, n)) {
+            layoutMaker = MadeBySearch;
+            break;
+        }
         if (searchLeft == 0) {
-            if (PlaceAroundCorridor(candidates, n) ? SolveLayout(candidates, n) : TryEveryLayout(candidates, n))
+            layoutMaker = PlaceAroundCorridor(candidates, n) ? MadeAroundCorridor : MadeByTryingEvery;
+            if (layoutMaker == MadeAroundCorridor ? SolveLayout(candidates, n) : TryEveryLayout(candidates, n))
                 break;
             // Not reached: every size the game allows has a corridor or a
             // layout logic finishes. The search would go on.

@@ -239,6 +239,7 @@ int Board::Solve(int* candidates, int n)
         if (!ChargeSearch(n + 600))
             return -1;
         perturbations++;
+        layoutPerturbations++;
         PerturbChanges* changes;
         if (setCount > 0) {
             const MineSet* s = sets.At(Rand() % setCount);

@@ -117,8 +117,9 @@ class HangGuard {
 public:
     explicit HangGuard(unsigned seconds)
     {
+        fired_ = 0;
         struct sigaction action = {};
-        action.sa_handler = [](int) {};
+        action.sa_handler = [](int) { fired_ = 1; };
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;  // no SA_RESTART: the waiting call returns
         sigaction(SIGALRM, &action, &old_);
@@ -132,8 +133,12 @@ public:
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
 
+    // Whether the alarm went off: something waited that long.
+    bool Fired() const { return fired_ != 0; }
+
 private:
     struct sigaction old_;
+    static inline volatile sig_atomic_t fired_ = 0;
 };
 
 }  // namespace file_kinds

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <wx/app.h>
@@ -11,6 +12,8 @@ Program::Program(const std::string& path)
 {
     pid = fork();
     if (pid == 0) {
+        // Ends with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

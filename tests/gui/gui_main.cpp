@@ -1,8 +1,17 @@
 // Entry of the tests that need a real window. Test listing works without a
-// display; wx asserts become test failures instead of modal boxes.
+// display; wx asserts become test failures instead of modal boxes, and a
+// test that never ends fails by its name.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -28,6 +37,74 @@ bool ListingOnly(int argc, char** argv)
             return true;
     return false;
 }
+
+// Ends the run when a test is still running at its deadline, and names it:
+// a test that waits for ever would otherwise be told of by nothing but the
+// time limit of the whole run.
+class Watchdog : public ::testing::EmptyTestEventListener {
+public:
+    explicit Watchdog(std::chrono::seconds limit) : limit(limit), thread([this] { Watch(); }) {}
+    ~Watchdog() override
+    {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        name = std::string(test.test_suite_name()) + "." + test.name();
+        deadline = std::chrono::steady_clock::now() + limit;
+        running = true;
+        changed.notify_all();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        running = false;
+        changed.notify_all();
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        while (!stop) {
+            if (!running) {
+                changed.wait(hold);
+            } else if (std::chrono::steady_clock::now() < deadline) {
+                changed.wait_until(hold, deadline);
+            } else {
+                // The main thread is stuck, perhaps holding the output's
+                // lock: what it printed goes out if the lock is free, the
+                // line is written directly, and nothing is cleaned up.
+                if (ftrylockfile(stdout) == 0) {
+                    fflush_unlocked(stdout);
+                    funlockfile(stdout);
+                }
+                char line[512];
+                const int length = std::snprintf(line, sizeof line, "\n[  FAILED  ] %s: still running after %lld s\n",
+                                                 name.c_str(), static_cast<long long>(limit.count()));
+                if (write(STDOUT_FILENO, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1)) < 0)
+                    _exit(2);
+                _exit(1);
+            }
+        }
+    }
+
+    const std::chrono::seconds limit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string name;
+    std::chrono::steady_clock::time_point deadline;
+    bool running = false;
+    bool stop = false;
+    std::thread thread;  // last: starts once the rest is set
+};
 
 class TestApp : public wxApp {
 public:
@@ -62,7 +139,11 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
     bitmapsEnabled = true;
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    auto* watchdog = new Watchdog(std::chrono::seconds(ZANDREL_TEST_SECONDS));
+    listeners.Append(watchdog);
     const int result = RUN_ALL_TESTS();
+    delete listeners.Release(watchdog);
     ReleaseTestObjects();
     wxTheApp->OnExit();
     wxEntryCleanup();

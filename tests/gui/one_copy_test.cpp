@@ -13,7 +13,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -102,6 +104,52 @@ int WaitClosed(int fd, int milliseconds)
     return -ETIMEDOUT;
 }
 
+// Drops root's groups and becomes the unprivileged user 65534.
+bool BecomeOtherUser()
+{
+    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+// Listens on a socket in a child process as a running copy does, taking
+// each call and closing it at once. The socket is made by root; then its
+// file may be given to another user, and the child may become another user
+// before it listens (the user a caller sees at the other end). The child
+// ends with this process; -1 when it is not listening.
+pid_t StartListener(const std::string& path, bool fileOfOtherUser, bool asOtherUser)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(ready[0]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool up = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+                        (!fileOfOtherUser || lchown(path.c_str(), 65534, 65534) == 0) &&
+                        (!asOtherUser || BecomeOtherUser()) && listen(fd, 8) == 0;
+        if (write(ready[1], up ? "y" : "n", 1) != 1 || !up)
+            _exit(1);
+        for (;;) {
+            const int caller = accept(fd, nullptr, nullptr);
+            if (caller >= 0)
+                close(caller);
+        }
+    }
+    close(ready[1]);
+    char up = 0;
+    const bool listening = pid > 0 && read(ready[0], &up, 1) == 1 && up == 'y';
+    close(ready[0]);
+    if (pid > 0 && !listening) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return listening ? pid : -1;
+}
+
 class OneCopyTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,19 +165,29 @@ protected:
     }
 
     // Runs body in a child process, as a user without root's rights when
-    // the tests run as root, and expects it to end with code 0.
+    // the tests run as root, and expects it to end with code 0 within ten
+    // seconds. Events are handled meanwhile: the child may call this one.
     void ExpectInChild(const std::function<bool()>& body, bool asUser)
     {
         ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (asUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (asUser && geteuid() == 0 && !BecomeOtherUser())
                 _exit(2);
             _exit(body() ? 0 : 1);
         }
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (wxGetLocalTimeMillis() > end) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                FAIL() << "the child did not end";
+            }
+            PumpEvents(5);
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
 
@@ -176,6 +234,7 @@ TEST_F(OneCopyTest, WhatAKilledCopyLeavesIsNoHindrance)
     if (pid == 0) {
         // Holds the lock and listens as a running copy does, then waits
         // to be killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         OneCopyGuard held(dir, 0);
         const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -433,6 +492,92 @@ TEST_F(OneCopyTest, ACallerThatStaysKeepsNeitherTheGameNorTheNextCopy)
     EXPECT_TRUE(next.Listen([] {}));
     close(taken);
     close(waiting);
+}
+
+// Each end of a call looks at who is at the other: a copy of another user
+// neither brings this one to the front nor is taken for one that runs. The
+// names are set up so that each check alone turns the other end away.
+TEST_F(OneCopyTest, CallsAndListenersOfAnotherUserAreTurnedAway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const std::string elsewhere = dir + "/elsewhere.socket";
+    const struct {
+        const char* name;
+        std::string listenAt;
+        bool fileOfOtherUser, asOtherUser;
+    } listeners[] = {
+        {"a socket of this user that another user listens on", Socket(), false, true},
+        {"a socket of another user that this user listens on", Socket(), true, false},
+        {"a link to a socket of this user that this user listens on", elsewhere, false, false},
+    };
+    for (const auto& l : listeners) {
+        SCOPED_TRACE(l.name);
+        const pid_t listener = StartListener(l.listenAt, l.fileOfOtherUser, l.asOtherUser);
+        ASSERT_GT(listener, 0);
+        if (l.listenAt != Socket()) {
+            ASSERT_EQ(symlink(l.listenAt.c_str(), Socket().c_str()), 0);
+        }
+        // It takes calls.
+        const int call = Connect(Socket());
+        ASSERT_GE(call, 0) << std::strerror(errno);
+        EXPECT_EQ(WaitClosed(call, 5000), 0);
+        close(call);
+        {
+            OneCopyGuard guard(dir, 0);
+            EXPECT_EQ(guard.Result(), Start::Alone) << "the call was made and taken";
+        }
+        kill(listener, SIGKILL);
+        waitpid(listener, nullptr, 0);
+        unlink(Socket().c_str());
+        unlink(elsewhere.c_str());
+    }
+
+    // A caller of another user, let through by the socket's mode: taken and
+    // closed, but it calls no one to the front.
+    OneCopyGuard running(dir, 0);
+    ASSERT_EQ(running.Result(), Start::Alone);
+    int calls = 0;
+    ASSERT_TRUE(running.Listen([&] { calls++; })) << std::strerror(errno);
+    ASSERT_EQ(chmod(Socket().c_str(), 0666), 0);
+    const std::string path = Socket();
+    ExpectInChild(
+        [&] {
+            const int call = Connect(path);
+            pollfd watch{call, POLLIN, 0};
+            char byte;
+            return call >= 0 && poll(&watch, 1, 5000) == 1 && recv(call, &byte, 1, 0) == 0;
+        },
+        true);
+    EXPECT_EQ(calls, 0) << "called to the front by another user";
+    const int call = Connect(Socket());
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(WaitClosed(call, 5000), 0);
+    close(call);
+    EXPECT_EQ(calls, 1);
+}
+
+// A copy that closes after its socket was removed and made anew by the
+// next copy leaves the next one's socket in place.
+TEST_F(OneCopyTest, AClosingCopyRemovesOnlyItsOwnSocket)
+{
+    auto first = std::make_unique<OneCopyGuard>(dir, 0);
+    ASSERT_EQ(first->Result(), Start::Alone);
+    ASSERT_TRUE(first->Listen([] {}));
+    // The data directory emptied under it, as a clean-up would.
+    ASSERT_EQ(unlink(Lock().c_str()), 0);
+    ASSERT_EQ(unlink(Socket().c_str()), 0);
+    OneCopyGuard next(dir, 0);
+    ASSERT_EQ(next.Result(), Start::Alone);
+    ASSERT_TRUE(next.Listen([] {}));
+    const std::string listening = Identity(Socket());
+
+    first.reset();
+    EXPECT_EQ(Identity(Socket()), listening);
+    const int call = Connect(Socket());
+    ASSERT_GE(call, 0) << "the next copy's socket is gone";
+    EXPECT_EQ(WaitClosed(call, 5000), 0);
+    close(call);
 }
 
 TEST_F(OneCopyTest, ACopyStartedWhileTheRunningOneWritesItsFilesWaitsForIt)

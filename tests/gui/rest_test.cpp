@@ -1,4 +1,5 @@
 // A game that waits for the player leaves the processor alone.
+#include <climits>
 #include <fstream>
 #include <string>
 
@@ -18,26 +19,28 @@ namespace {
 
 // Times every thread of this process has gone to sleep so far. Being
 // preempted on a busy machine is not a wake, so only the voluntary
-// switches count.
+// switches count. -1 when no thread's count could be read.
 long ContextSwitches()
 {
     long total = 0;
-    const bool listed = ForEachThread([&](const std::string& taskDir) {
+    int read = 0;
+    ForEachThread([&](const std::string& taskDir) {
         std::ifstream status(taskDir + "/status");
         std::string key;
         long value = 0;
         while (status >> key) {
-            if (key == "voluntary_ctxt_switches:") {
-                status >> value;
+            if (key == "voluntary_ctxt_switches:" && status >> value) {
                 total += value;
+                read++;
             }
         }
     });
-    return listed ? total : -1;
+    return read > 0 ? total : -1;
 }
 
 // How often the process woke while its event loop ran, untouched, for this
-// long. Starting and ending the loop count two.
+// long. Starting and ending the loop count two. A count that cannot be
+// taken fails the test.
 long WakesWhileLeftAlone(int milliseconds)
 {
     wxGUIEventLoop loop;
@@ -46,7 +49,12 @@ long WakesWhileLeftAlone(int milliseconds)
     end.StartOnce(milliseconds);
     const long before = ContextSwitches();
     loop.Run();
-    return ContextSwitches() - before;
+    const long after = ContextSwitches();
+    if (before < 0 || after < 0) {
+        ADD_FAILURE() << "the threads' switches cannot be read";
+        return LONG_MAX;
+    }
+    return after - before;
 }
 
 TEST_F(FrameCommandsTest, AGameAtRestWakesAtMostOnceASecond)

@@ -53,6 +53,8 @@ std::set<const Cell*> KeptFree(Board* board, Cell* first)
 // moving a mine. The cells are left closed and the solver's store empty.
 void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
 {
+    // Stuck is stuck: the solver may not move a mine to go on.
+    board->searchLeft = 0;
     const bool rim = PerimeterStart();
     const std::vector<int> mines = Mines(*board);
     std::vector<Cell*> opened{first};
@@ -81,21 +83,49 @@ void ExpectLogicFinishes(Board* board, Cell* first, std::vector<int> candidates)
     }
     board->hintCount = board->hintMines = 0;
     board->sets.Clear();
+    board->queue.Clear();
+    board->searchLeft = -1;
+}
+
+// The cells the start rule leaves to the mines.
+std::vector<int> Candidates(Board* board, Cell* first)
+{
+    const std::set<const Cell*> kept = KeptFree(board, first);
+    std::vector<int> candidates;
+    for (int i = 0; i < board->cellCount; i++)
+        if (!kept.count(&board->cells[i]))
+            candidates.push_back(i);
+    return candidates;
 }
 
 // The cells the start rule keeps free hold no mine, and logic finishes the
 // layout from the start as ExpectLogicFinishes says.
 void ExpectStartFreeAndLogicFinishes(Board* board, Cell* first)
 {
-    const std::set<const Cell*> kept = KeptFree(board, first);
-    std::vector<int> candidates;
-    for (int i = 0; i < board->cellCount; i++) {
-        if (kept.count(&board->cells[i]))
-            EXPECT_EQ(board->cells[i].mine, 0) << "cell " << i;
-        else
-            candidates.push_back(i);
+    for (const Cell* c : KeptFree(board, first))
+        EXPECT_EQ(c->mine, 0) << "cell " << c->x << "," << c->y;
+    ExpectLogicFinishes(board, first, Candidates(board, first));
+}
+
+// Failures the running test has had so far.
+int FailuresSoFar()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+const char* MakerName(int maker)
+{
+    switch (maker) {
+    case MadeAtRandom:
+        return "at random";
+    case MadeBySearch:
+        return "search";
+    case MadeAroundCorridor:
+        return "corridor";
+    case MadeByTryingEvery:
+        return "every layout";
     }
-    ExpectLogicFinishes(board, first, candidates);
+    return "?";
 }
 
 // Layouts for every start rule that asks for logic, on the standard levels
@@ -105,10 +135,14 @@ void ExpectStartFreeAndLogicFinishes(Board* board, Cell* first)
 template <class Style>
 class GenerationSweep : public BoardFixture<Style> {
 protected:
-    // Makes a Cross layout through the first click's placement and checks it:
-    // the mine count asked for, the start and the far corner free, and logic
-    // reaches the far corner from the first cell without moving a mine.
-    void ExpectCrossLayout(int width, int height, int mines)
+    // Makes a Cross layout through the first click's placement, the random
+    // source seeded by the mine count, and checks it: the mine count asked
+    // for, the start and the far corner free, logic reaches the far corner
+    // from the first cell without moving a mine, one of the given ways made
+    // it, and its search did no more work than its limit allows. Where the
+    // corridor may make it, the corridor's own layout is checked first:
+    // without a way through, the search would take over for minutes.
+    void ExpectCrossLayout(int width, int height, int mines, std::set<LayoutMaker> ways)
     {
         Board* board = this->board.get();
         this->Layout(width, height, mines);
@@ -118,10 +152,28 @@ protected:
         board->NewGame(LevelNewGame);
         Cell* first = &board->cells[0];
         board->firstCell = first;
+        std::vector<int> candidates = Candidates(board, first);
+        const int n = static_cast<int>(candidates.size());
+        if (ways.count(MadeAroundCorridor)) {
+            const int failures = FailuresSoFar();
+            ASSERT_TRUE(board->PlaceAroundCorridor(candidates.data(), n));
+            EXPECT_EQ(MineTotal(*board), mines);
+            EXPECT_EQ(CountFault(*board), "");
+            ExpectStartFreeAndLogicFinishes(board, first);
+            ASSERT_EQ(FailuresSoFar(), failures) << "in the corridor's layout";
+        }
+
+        SeedRand(mines);
         ASSERT_TRUE(board->PlaceMines());
         EXPECT_EQ(MineTotal(*board), mines);
         EXPECT_EQ(CountFault(*board), "");
         EXPECT_EQ(board->searchLeft, -1);
+        EXPECT_TRUE(ways.count(board->layoutMaker)) << "made by " << MakerName(board->layoutMaker);
+        // A perturbation is charged a walk over the candidates and some
+        // 600 steps more.
+        const int64_t limit = board->crossSearchLimit + board->crossSearchLimit / 5000 * board->cellCount;
+        EXPECT_LE(board->layoutPerturbations * (n + 600), limit)
+            << board->layoutPerturbations << " perturbations of " << n << " candidates";
         ExpectStartFreeAndLogicFinishes(board, first);
     }
 };
@@ -239,8 +291,7 @@ TYPED_TEST(GenerationSweep, NarrowCrossBoardsNearTheLimit)
             for (int mines : {limit, limit - 1}) {
                 SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " start " << start
                                                 << " mines " << mines);
-                SeedRand(mines);
-                this->ExpectCrossLayout(size.width, size.height, mines);
+                this->ExpectCrossLayout(size.width, size.height, mines, {MadeAroundCorridor});
             }
         }
     }
@@ -248,24 +299,34 @@ TYPED_TEST(GenerationSweep, NarrowCrossBoardsNearTheLimit)
 
 // A search spent at once: a layout that needs a perturbation gives way to
 // the corridor or, on the smallest hexagon boards (too small for one at the
-// limit), to the first layout logic finishes.
+// limit), to the first layout logic finishes. A layout logic finishes as
+// placed is kept; one mine always is.
 TYPED_TEST(GenerationSweep, SpentCrossSearch)
 {
     Board* board = this->board.get();
     board->crossSearchLimit = 0;
     optGame = GameCross;
+    const int style = std::is_same_v<TypeParam, SquareBoard> ? 0 : std::is_same_v<TypeParam, HexagonBoard> ? 1 : 2;
     struct Size {
         int width, height;
-    } sizes[] = {{3, 3}, {5, 5}, {6, 5}, {5, 6}, {9, 7}, {16, 16}};
+        bool corridor[3];  // at the limit, by style: squares, hexagons, hexagonal
+    } sizes[] = {{3, 3, {true, true, false}},  {5, 5, {true, false, true}}, {6, 5, {true, false, true}},
+                 {5, 6, {true, false, true}},  {9, 7, {true, true, true}},  {16, 16, {true, true, true}}};
     for (const Size& size : sizes) {
         const LevelSize level{size.width, size.height, 0};
         if (board->CellCount(level) > 300 || size.width < board->minWidth || size.height < board->minHeight)
             continue;
         const int limit = board->MineLimit(level, GameCross, StartNone);
-        for (int mines : {limit, limit / 2, 1}) {
-            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mines " << mines);
-            SeedRand(mines);
-            this->ExpectCrossLayout(size.width, size.height, mines);
+        const LayoutMaker atLimit = size.corridor[style] ? MadeAroundCorridor : MadeByTryingEvery;
+        const struct {
+            int mines;
+            std::set<LayoutMaker> ways;
+        } rows[] = {{limit, {MadeBySearch, atLimit}},
+                    {limit / 2, {MadeBySearch, MadeAroundCorridor}},
+                    {1, {MadeBySearch}}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mines " << row.mines);
+            this->ExpectCrossLayout(size.width, size.height, row.mines, row.ways);
         }
     }
 }

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random.h"
+#include "file_kinds.h"
 #include "window/wave.h"
 #include "wave_writer.h"
 
@@ -323,11 +326,33 @@ TEST_F(WaveFileTest, ReadsRegularFilesOnly)
     const std::string device = dir + "/device.wav";
     if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
         refused.push_back(device);
+    // What is no regular file is never opened, not even to read nothing:
+    // the open of a FIFO with no writer would wait (the guard cuts it
+    // short), and any open shows on the watch.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    std::map<int, std::string> watched;
+    for (const std::string& path : refused)
+        if (path == dir || path == fifo || path == device)
+            watched[inotify_add_watch(watch, path.c_str(), IN_OPEN)] = path;
+    ASSERT_EQ(watched.count(-1), 0u) << std::strerror(errno);
     for (const std::string& path : refused) {
         out = {1};
+        file_kinds::HangGuard guard(2);
         EXPECT_FALSE(ReadWaveFile(path, &out)) << path;
+        EXPECT_FALSE(guard.Fired()) << path << " was waited on";
         EXPECT_TRUE(out.empty()) << path;
     }
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        // Opens of the files in the directory come with their names.
+        if (event->len == 0)
+            ADD_FAILURE() << watched[event->wd] << " was opened";
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    close(watch);
 }
 
 }  // namespace
