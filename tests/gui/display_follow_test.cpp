@@ -76,7 +76,8 @@ protected:
 
 // One change of the display while the window shows or is minimized: the
 // game goes on with a board of at least the smallest size, and keeps its
-// level where the level fits the new area at some cell size.
+// level, and the game in progress, where the level fits the new area at
+// some cell size.
 TEST_F(DisplayFollowTest, TheGameGoesOnThroughAnyDisplayChange)
 {
     enum Change { SmallerScreen640, SmallerWorkArea, ScreenBelowTheSmallestBoard };
@@ -101,6 +102,7 @@ TEST_F(DisplayFollowTest, TheGameGoesOnThroughAnyDisplayChange)
                 Choose(choice.level, choice.cells);
                 ASSERT_EQ(currentBoard->tileSizeIndex, choice.cells - CmdSmall);
                 StartGame();
+                const int opened = OpenCount();
                 const wxSize largestBefore(maxBoardWidth, maxBoardHeight);
                 if (minimized)
                     ASSERT_TRUE(Minimize(true));
@@ -131,7 +133,10 @@ TEST_F(DisplayFollowTest, TheGameGoesOnThroughAnyDisplayChange)
                 EXPECT_EQ(board->cellCount, board->CellCount(board->currentSize));
                 EXPECT_TRUE(menuBar->IsChecked(CmdSmall + board->tileSizeIndex));
                 if (c.levelFits) {
+                    // The game in progress goes on, with smaller cells where need be.
                     EXPECT_EQ(board->levelId, choice.level);
+                    EXPECT_EQ(board->GetState(), GameRunning);
+                    EXPECT_EQ(OpenCount(), opened);
                     EXPECT_TRUE(WaitFor([&] { return area.Contains(Framed()); })) << Framed().y;
                 } else {
                     // Nothing fits: the smallest board at the smallest cells.
