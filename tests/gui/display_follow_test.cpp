@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <wx/display.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include "engine/board.h"
@@ -36,6 +38,20 @@ protected:
     void TearDown() override
     {
         FrameCommandsTest::TearDown();
+        // The toolkit keeps the last borders it was told of for the windows
+        // it makes later, and the tests after these run with no manager:
+        // windows framed with none tell it so.
+        manager->SetBorders(0, 0, 0, 0);
+        {
+            wxFrame window(nullptr, wxID_ANY, "Zandrel", wxDefaultPosition, wxSize(200, 100),
+                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+            wxDialog dialog(nullptr, wxID_ANY, "Dialog", wxDefaultPosition, wxSize(200, 100));
+            for (wxTopLevelWindow* shown : {static_cast<wxTopLevelWindow*>(&window),
+                                            static_cast<wxTopLevelWindow*>(&dialog)}) {
+                shown->Show();
+                EXPECT_TRUE(WaitFor([&] { return shown->GetSize() == shown->GetClientSize(); }));
+            }
+        }
         manager.reset();
         PumpEvents(100);
     }

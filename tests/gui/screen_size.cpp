@@ -230,6 +230,14 @@ void FramingWindowManager::SetWorkArea(const wxRect& area)
     SetCardinals(ctl, "_NET_WORKAREA", {area.x, area.y, area.width, area.height});
 }
 
+void FramingWindowManager::SetBorders(int left_, int right_, int top_, int bottom_)
+{
+    left = left_;
+    right = right_;
+    top = top_;
+    bottom = bottom_;
+}
+
 wxRect FramingWindowManager::FrameOf(const std::string& name) const
 {
     Display* ctl = static_cast<Display*>(control);
@@ -275,7 +283,7 @@ void FramingWindowManager::Manage(unsigned long window)
     clients[window].frame = frame;
     // Reparenting a shown window unmaps it, told to the root, not the frame.
     XReparentWindow(dpy, window, frame, left, top);
-    const long extents[4] = {left, right, top, bottom};
+    const long extents[4] = {left.load(), right.load(), top.load(), bottom.load()};
     XChangeProperty(dpy, window, AtomOf(dpy, "_NET_FRAME_EXTENTS"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(extents), 4);
     XMapWindow(dpy, window);

@@ -71,6 +71,8 @@ public:
     bool Done() const { return running; }
     // Sets _NET_WORKAREA for one desktop.
     void SetWorkArea(const wxRect& area);
+    // The borders of the windows framed from now on.
+    void SetBorders(int left, int right, int top, int bottom);
     // Where the frame of the managed window of this name lies on the
     // screen, title bar and borders included; empty when there is none.
     wxRect FrameOf(const std::string& name) const;
@@ -86,7 +88,7 @@ private:
 
     void* display = nullptr;   // the manager thread's connection
     void* control = nullptr;   // the test thread's connection
-    int left, right, top, bottom;
+    std::atomic<int> left, right, top, bottom;
     unsigned long checkWindow = 0;
     std::map<unsigned long, Client> clients;
     int wake[2] = {-1, -1};
