@@ -120,8 +120,9 @@ TEST_F(DisplayFollowTest, TheGameGoesOnThroughAnyDisplayChange)
                 StartGame();
                 const int opened = OpenCount();
                 const wxSize largestBefore(maxBoardWidth, maxBoardHeight);
-                if (minimized)
+                if (minimized) {
                     ASSERT_TRUE(Minimize(true));
+                }
                 std::unique_ptr<SmallerScreen> screen;
                 wxRect area;
                 if (c.change == SmallerWorkArea) {
@@ -135,8 +136,9 @@ TEST_F(DisplayFollowTest, TheGameGoesOnThroughAnyDisplayChange)
                     area = wxRect(wxPoint(0, 0), size);
                 }
                 PumpEvents(200);
-                if (minimized)
+                if (minimized) {
                     ASSERT_TRUE(Minimize(false));
+                }
                 EXPECT_TRUE(WaitFor([&] { return wxSize(maxBoardWidth, maxBoardHeight) != largestBefore; }));
                 PumpEvents(200);
 
