@@ -1,5 +1,6 @@
 #include "engine/board.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/paths.h"
@@ -118,14 +119,34 @@ void Board::SelectLevel(int id, bool loading)
         if (loading || runCustomSizeDialog(*this))
             currentSize = customSize;
         else
-            id = levelId;
+            id = -1;
     } else {
         id = LevelBeginner;
         currentSize = beginnerSize;
     }
+    // A cancelled custom-size dialog keeps the level as it is.
+    const bool chosen = id >= 0;
+    if (!chosen)
+        id = levelId;
     levelId = id;
-    if (!loading)
+    if (loading)
+        return;
+    if (!chosen) {
         RebuildCells(before);
+        return;
+    }
+    // A new choice: a level that the screen cut down before is forgotten.
+    // Tiles that the screen made smaller may fit this level; tiles too large
+    // for it are made smaller.
+    chosenLevel = -1;
+    LevelSize copy = currentSize;
+    if (tileSizeIndex >= 0 && (chosenTileSize >= 0 || !FitsLimits(copy))) {
+        if (!(currentSize == before))
+            firstCell = nullptr;
+        FitChosenTiles();
+    } else {
+        RebuildCells(before);
+    }
 }
 
 void Board::RebuildCells(const LevelSize& before)
@@ -142,13 +163,22 @@ void Board::ApplyTileSize(int index)
 {
     tileSizeIndex = index;
     LevelSize copy = currentSize;
-    if (FitsLimits(copy)) {
+    // Tiles on which not even the smallest board fits are passed over.
+    if (FitsLimits(copy) && (smallestFits || index == 0)) {
         RebuildCells(currentSize);
         if (!ClampMines(currentSize))
             levelId = LevelCustom;
     } else if (index > 0) {
+        // The first tiles tried are the ones to come back to.
+        if (chosenTileSize < 0)
+            chosenTileSize = index;
         SetTileSize(index - 1);
     } else {
+        // So is the level as it was before it was cut down.
+        if (chosenLevel < 0) {
+            chosenLevel = levelId;
+            chosenSize = currentSize;
+        }
         FitsLimits(currentSize);
         levelId = LevelCustom;
         BuildCells();
@@ -156,11 +186,34 @@ void Board::ApplyTileSize(int index)
     }
 }
 
-void Board::RefitTiles()
+void Board::KeepLimitsAtMinimum()
 {
-    const int index = tileSizeIndex;
+    smallestFits = maxWidth >= minWidth && maxHeight >= minHeight;
+    maxWidth = std::max(maxWidth, minWidth);
+    maxHeight = std::max(maxHeight, minHeight);
+}
+
+void Board::FitChosenTiles()
+{
+    int index = tileSizeIndex;
+    if (chosenTileSize >= 0) {
+        index = chosenTileSize;
+        chosenTileSize = -1;
+    }
     tileSizeIndex = -1;
     SetTileSize(index);
+}
+
+void Board::RefitTiles()
+{
+    if (chosenLevel >= 0) {
+        if (!(chosenSize == currentSize))
+            firstCell = nullptr;
+        levelId = chosenLevel;
+        currentSize = chosenSize;
+        chosenLevel = -1;
+    }
+    FitChosenTiles();
 }
 
 void Board::AllocateGrid(int columns_, int rows_)

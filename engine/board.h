@@ -60,9 +60,16 @@ public:
     void MakeRandomLevel(int n);
     void SelectLevel(int id, bool loading);
     void ApplyTileSize(int index);
-    // Cuts the tiles in use again, so that the limits follow a changed
-    // largest board area, and brings the size in play within them as at
-    // start-up.
+    // Raises the largest width and height to the smallest ones where the
+    // area leaves less, and notes whether the smallest board fits at all.
+    void KeepLimitsAtMinimum();
+    // Cuts the tiles the player chose again, so that the limits follow a
+    // changed largest board area; smaller tiles where the size in play
+    // does not fit them.
+    void FitChosenTiles();
+    // Lays the board out again at the level and tiles the player chose, as
+    // far as the largest board area allows them now: smaller tiles, and at
+    // the smallest a cut-down size, where they do not fit.
     void RefitTiles();
     // Builds the cells of the size in play; a layout built before for the
     // same size stays in them.
@@ -176,6 +183,13 @@ public:
     std::vector<std::string> layoutNames;  // kept sorted
     RecordsStore records;
     int32_t levelId = LevelBeginner;
+    // What the player chose while the screen forces smaller tiles or a
+    // cut-down size for now; -1 while what is in use is the choice.
+    int32_t chosenLevel = -1;
+    LevelSize chosenSize;
+    int32_t chosenTileSize = -1;
+    // Whether the smallest board fits the area with the tiles in use.
+    bool smallestFits = true;
     bool sameGame = false;
     int32_t gameTimeMs = 0;
     wxBitmap tiles[6];  // closed, open, red, yellow, white, olive

@@ -92,8 +92,9 @@ void Board::LoadSettings(wxConfigBase& config, bool cleanUp)
 void Board::SaveSettings(wxConfigBase& config, bool withRecords)
 {
     config.SetPath(name);
-    config.Write("Level", static_cast<long>(levelId));
-    config.Write("Size", static_cast<long>(tileSizeIndex));
+    // The player's choice, not what a smaller screen made of it for now.
+    config.Write("Level", static_cast<long>(chosenLevel >= 0 ? chosenLevel : levelId));
+    config.Write("Size", static_cast<long>(chosenTileSize >= 0 ? chosenTileSize : tileSizeIndex));
     config.Write("Custom.Width", static_cast<long>(customSize.width));
     config.Write("Custom.Height", static_cast<long>(customSize.height));
     config.Write("Custom.Mines", static_cast<long>(customSize.mines));

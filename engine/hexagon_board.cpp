@@ -1,5 +1,7 @@
 #include "engine/hexagon_board.h"
 
+#include <algorithm>
+
 #include <wx/dc.h>
 
 #include "engine/random.h"
@@ -94,6 +96,7 @@ void HexagonBoard::SetTiles(const char* const* strip)
     CutHexagonStrip(*this, strip, outline, slant, rowPitch);
     maxWidth = maxBoardWidth / tileWidth - 1;
     maxHeight = (maxBoardHeight - slant) / rowPitch;
+    KeepLimitsAtMinimum();
 }
 
 bool HexagonBoard::CanWrap() const
@@ -189,7 +192,7 @@ HexagonalBoard::HexagonalBoard()
 
 int HexagonalBoard::WidthLimit(int height) const
 {
-    return maxBoardWidth / tileWidth - height + 1;
+    return std::max(maxBoardWidth / tileWidth - height + 1, static_cast<int>(minWidth));
 }
 
 int HexagonalBoard::MaxWidthForHeight(int height)
@@ -217,6 +220,9 @@ void HexagonalBoard::SetTiles(const char* const* strip)
     const int widest = maxBoardWidth / tileWidth + 1 - minWidth;
     if (maxHeight > widest)
         maxHeight = widest;
+    // Where not even the smallest field fits, it is the largest.
+    smallestFits = maxHeight >= minHeight;
+    maxHeight = std::max(maxHeight, minHeight);
     MaxWidthForHeight(maxHeight);
 }
 

@@ -64,6 +64,7 @@ void SquareBoard::SetTiles(const char* const* strip)
     CutXpmStrip(tiles, 6, strip, &tileWidth, &tileHeight);
     maxWidth = maxBoardWidth / tileWidth;
     maxHeight = maxBoardHeight / tileHeight;
+    KeepLimitsAtMinimum();
 }
 
 int SquareBoard::CellCount(const LevelSize& size) const

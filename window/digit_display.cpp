@@ -96,6 +96,9 @@ void DigitDisplay::OnPaint(wxPaintEvent&)
     const wxSize size = GetClientSize();
     const int w = size.x;
     const int h = size.y;
+    // A window squeezed by a screen too small for it may leave none.
+    if (w <= 0 || h <= 0)
+        return;
     wxBitmap picture(w, h);
     {
         wxMemoryDC dc(picture);

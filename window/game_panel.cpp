@@ -160,12 +160,14 @@ void GamePanel::BuildHeader()
     headerHeight = min.y - 2;
 }
 
-void GamePanel::MeasureLargestBoard(wxFrame* frame)
+wxSize GamePanel::FrameParts(wxFrame* frame) const
 {
     const wxSize outer = frame->GetSize();
     const wxSize client = frame->GetClientSize();
-    int decorWidth = std::max(outer.x - client.x, 0);
-    int decorHeight = outer.y - client.y;
+    // Once the frame shows, the toolkit counts the window manager's title
+    // bar and borders in its outer size.
+    int width = std::max(outer.x - client.x, 0);
+    int height = outer.y - client.y;
     // Before the frame is shown the toolkit may not count the menu bar and
     // the toolbar yet.
     int bars = 0;
@@ -173,20 +175,39 @@ void GamePanel::MeasureLargestBoard(wxFrame* frame)
         bars += menus->GetBestSize().y;
     if (wxToolBar* tools = frame->GetToolBar())
         bars += tools->GetBestSize().y;
-    decorHeight = std::max(decorHeight, bars);
+    height = std::max(height, bars);
+    return wxSize(width, height);
+}
+
+void GamePanel::MeasureLargestBoard(wxFrame* frame)
+{
+    // A minimized frame has no client area: its parts are those measured
+    // while it showed.
+    if (!frame->IsIconized() || frameParts == wxDefaultSize)
+        frameParts = FrameParts(frame);
     // The desktop's work area: panels and docks take the rest of the screen.
     // The layout puts 12 pixels on each side of the board, the header above
-    // it and 11 pixels below, and the board bitmap has a frame of one.
+    // it and 11 pixels below, and the board bitmap has a frame of one. An
+    // area too small for anything leaves none; the boards then keep their
+    // smallest size.
     const wxRect area = wxDisplay(frame).GetClientArea();
     measuredArea = area;
-    maxBoardWidth = area.width - (decorWidth + 24);
-    maxBoardHeight = area.height - (decorHeight + headerHeight + 13);
+    maxBoardWidth = std::max(area.width - (frameParts.x + 24), 0);
+    maxBoardHeight = std::max(area.height - (frameParts.y + headerHeight + 13), 0);
+}
+
+bool GamePanel::FramePartsChanged() const
+{
+    wxFrame* frame = static_cast<wxFrame*>(GetParent());
+    return !frame->IsIconized() && FrameParts(frame) != frameParts;
 }
 
 bool GamePanel::FollowDisplay()
 {
     wxFrame* frame = static_cast<wxFrame*>(GetParent());
-    if (wxDisplay(frame).GetClientArea() == measuredArea)
+    // The window manager's frame is known once the window shows, and
+    // changes with its theme.
+    if (wxDisplay(frame).GetClientArea() == measuredArea && !FramePartsChanged())
         return false;
     MeasureLargestBoard(frame);
     return true;

@@ -122,14 +122,22 @@ public:
     const Board* layoutBoard = nullptr;
 
     // Measures the largest board area again when the display's work area
-    // changed since it was last measured; whether it did.
+    // or the frame around the client area changed since it was last
+    // measured; whether it did.
     bool FollowDisplay();
+    // Whether the frame around the client area is no longer what the
+    // largest board area was measured with.
+    bool FramePartsChanged() const;
 
 private:
     void BuildHeader();
     void MeasureLargestBoard(wxFrame* frame);
-    // The work area the largest board area was measured on.
+    // What the frame puts around its client area, across and down.
+    wxSize FrameParts(wxFrame* frame) const;
+    // The work area and the frame's parts the largest board area was
+    // measured with.
     wxRect measuredArea;
+    wxSize frameParts = wxDefaultSize;
 };
 
 // The game panel of the main frame, or null when there is none.

@@ -7,6 +7,7 @@
 class wxActivateEvent;
 class wxDisplayChangedEvent;
 class wxIdleEvent;
+class wxSizeEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxImage;
@@ -97,6 +98,7 @@ public:
     void OnMenuClose(wxMenuEvent& event);
     void OnDisplayChanged(wxDisplayChangedEvent& event);
     void OnIdleAfterDisplayChange(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     // Does what choosing a menu item does.
     void ChooseMenuItem(int id);
@@ -116,6 +118,8 @@ private:
     void SetToolHelp(int id, const wxString& text);
     // Shows the current board with the tiles it has now.
     void ShowNewTiles();
+    // Follows the display at the next idle time with no dialog open.
+    void FollowDisplayWhenIdle();
 
     // Menus of this window open: losing the focus to them is no reason to pause.
     int openMenus = 0;

@@ -46,6 +46,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU_OPEN(MainFrame::OnMenuOpen)
     EVT_MENU_CLOSE(MainFrame::OnMenuClose)
     EVT_DISPLAY_CHANGED(MainFrame::OnDisplayChanged)
+    EVT_SIZE(MainFrame::OnSize)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -139,6 +140,8 @@ void MainFrame::OnNewGame(wxCommandEvent& event)
     menuBar->Check(board->levelId, false);
     board->NewGame(id);
     UpdateLevelItems();
+    // The level may have brought back the cells chosen, or taken smaller ones.
+    CheckCellSizeItem();
     // A cancelled custom-size dialog keeps the old level; the toolkit has
     // checked the Custom item all the same.
     if (id == LevelCustom && board->levelId != LevelCustom)
@@ -199,6 +202,9 @@ void MainFrame::OnCentre(wxCommandEvent& event)
 
 void MainFrame::OnCellSize(wxCommandEvent& event)
 {
+    // A new choice; the board keeps it where the screen allows smaller
+    // cells only for now.
+    currentBoard->chosenTileSize = -1;
     if (currentBoard->SetTileSize(event.GetId() - CmdSmall))
         ShowNewTiles();
     CheckCellSizeItem();
@@ -219,13 +225,28 @@ void MainFrame::ShowNewTiles()
 
 void MainFrame::OnDisplayChanged(wxDisplayChangedEvent& event)
 {
+    FollowDisplayWhenIdle();
+    event.Skip();
+}
+
+void MainFrame::FollowDisplayWhenIdle()
+{
     // One change may bring several events: the display is looked at once
     // they are all in.
     if (!displayChanged) {
         displayChanged = true;
         Bind(wxEVT_IDLE, &MainFrame::OnIdleAfterDisplayChange, this);
     }
+}
+
+void MainFrame::OnSize(wxSizeEvent& event)
+{
     event.Skip();
+    // The window manager's title bar and borders become known once the
+    // window shows: the largest board must leave room for them.
+    GamePanel* panel = TheGamePanel();
+    if (panel && IsShown() && !IsIconized() && panel->FramePartsChanged())
+        FollowDisplayWhenIdle();
 }
 
 // Whether a modal dialog is open: a command may be waiting for it to close.
@@ -243,8 +264,9 @@ void MainFrame::OnIdleAfterDisplayChange(wxIdleEvent& event)
 {
     event.Skip();
     // Not in the middle of a command; the frame is idle again once the
-    // dialog has closed.
-    if (ModalDialogOpen())
+    // dialog has closed. A minimized window has no size to measure: it
+    // follows once it shows again.
+    if (ModalDialogOpen() || IsIconized())
         return;
     displayChanged = false;
     Unbind(wxEVT_IDLE, &MainFrame::OnIdleAfterDisplayChange, this);
@@ -257,9 +279,10 @@ void MainFrame::FollowDisplay()
     Board* board = currentBoard;
     if (!panel || !board || !panel->FollowDisplay())
         return;
-    // Every board's limits follow the new area; the tiles of the board in
-    // play may get smaller, and a size that fits no tiles is cut down to
-    // a new layout.
+    // Every board's limits follow the new area. Each board goes back to
+    // the level and tiles the player chose, and takes smaller tiles, or at
+    // the smallest a cut-down size, where they do not fit; the game goes
+    // on where the size in play stays.
     const LevelSize size = board->currentSize;
     menuBar->Check(board->levelId, false);
     for (int style = 0; style < 3; style++)

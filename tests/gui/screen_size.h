@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -48,4 +52,46 @@ public:
 private:
     void* display = nullptr;
     unsigned long checkWindow = 0;
+};
+
+// A small window manager for the life of the object, on its own connection
+// and thread: it puts each top-level window that maps into a frame with
+// the given border widths (a title bar is the top one), tells the window
+// of them through _NET_FRAME_EXTENTS, minimizes a window that asks for it
+// (WM_CHANGE_STATE) and maps it again when it asks, and announces the
+// desktop's work area. Windows are handed back to the root afterwards.
+class FramingWindowManager {
+public:
+    FramingWindowManager(int left, int right, int top, int bottom);
+    ~FramingWindowManager();
+    FramingWindowManager(const FramingWindowManager&) = delete;
+    FramingWindowManager& operator=(const FramingWindowManager&) = delete;
+
+    // Whether it took the screen: no other manager was running.
+    bool Done() const { return running; }
+    // Sets _NET_WORKAREA for one desktop.
+    void SetWorkArea(const wxRect& area);
+    // The borders of the windows framed from now on.
+    void SetBorders(int left, int right, int top, int bottom);
+    // Where the frame of the managed window of this name lies on the
+    // screen, title bar and borders included; empty when there is none.
+    wxRect FrameOf(const std::string& name) const;
+
+private:
+    struct Client {
+        unsigned long frame = 0;
+        int unmapsToIgnore = 0;
+    };
+    void Run();
+    void Manage(unsigned long window);
+    void Handle(void* event);
+
+    void* display = nullptr;   // the manager thread's connection
+    void* control = nullptr;   // the test thread's connection
+    std::atomic<int> left, right, top, bottom;
+    unsigned long checkWindow = 0;
+    std::map<unsigned long, Client> clients;
+    int wake[2] = {-1, -1};
+    std::atomic<bool> running{false};
+    std::thread thread;
 };

@@ -125,7 +125,9 @@ TEST_F(SquareTest, RandomSizeWithEmptyRangeStaysAtMinimum)
     maxBoardWidth = 40;  // two columns of Small tiles: fewer than the minimum
     maxBoardHeight = 40;
     Layout(9, 9, 10);
-    ASSERT_LT(board->maxWidth, board->minWidth);
+    // The limits never go below the smallest board, which does not fit.
+    ASSERT_EQ(board->maxWidth, board->minWidth);
+    ASSERT_FALSE(board->smallestFits);
     board->RandomSize();
     EXPECT_EQ(board->randomSize.width, board->minWidth);
     EXPECT_EQ(board->randomSize.height, board->minHeight);
