@@ -396,6 +396,9 @@ void MainFrame::SaveScreenshot()
     if (!panel)
         return;
     wxImage picture = RenderWindow(panel);
+    // A window squeezed to nothing by a tiny screen has no picture to save.
+    if (!picture.IsOk())
+        return;
     const std::string path = currentBoard->ScreenshotName();
     picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
     wxMemoryOutputStream out;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -730,6 +731,20 @@ TEST_F(FrameCommandsTest, F12NumbersPastTheLast)
     EXPECT_GT(FileSize(name(0)), 0);
     for (int n = 1; n <= 99; n++)
         EXPECT_EQ(FileSize(name(n)), 0) << n;
+}
+
+TEST_F(FrameCommandsTest, F12OnAPanelSqueezedToNothingSavesNothing)
+{
+    GamePanel* panel = TheGamePanel();
+    ASSERT_NE(panel, nullptr);
+    const wxSize size = panel->GetSize();
+    panel->SetSize(wxSize(0, 0));
+    ASSERT_EQ(panel->GetClientSize(), wxSize(0, 0));
+    PressKey(WXK_F12, wxMOD_NONE);
+    panel->SetSize(size);
+    wxDir dir(wxString::FromUTF8(UserDataDir()));
+    wxString found;
+    EXPECT_FALSE(dir.IsOpened() && dir.GetFirst(&found, "*.bmp")) << found;
 }
 
 // The messages shown while it lives, as "caption|text".
