@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 #include <dirent.h>
@@ -129,6 +130,30 @@ unsigned long TopWindow(const Driver& d)
     return windows.empty() ? 0 : windows.back().id;
 }
 
+// Another window over the running game's, on top; its window in `covering`.
+wxFrame* Cover(Driver& d, const XScreen::Window& frame, XScreen::Window* covering)
+{
+    wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "Cover", frame.rect.GetPosition(), frame.rect.GetSize());
+    cover->Show();
+    EXPECT_TRUE(d.WaitWindow("Cover", covering));
+    return cover;
+}
+
+// Starts a copy while the running one lies covered: it must end at once and
+// bring the running one to the front, and `state` must read as before.
+void ExpectRaisedBySecondCopy(Driver& d, Program& first, const XScreen::Window& frame,
+                              const std::function<std::string()>& state, const char* picture)
+{
+    const std::string before = state();
+    Program second(ZANDREL_PROGRAM);
+    ASSERT_TRUE(second.WaitExit(30000)) << "the second copy still runs: " << d.WindowList();
+    EXPECT_EQ(second.Ending(), "exit 0");
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(d.WaitFor([&] { return TopWindow(d) == frame.id; }, 5000))
+        << "the running copy did not come to the front; " << d.SavePicture(picture);
+    EXPECT_EQ(state(), before);
+}
+
 TEST(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
 {
     Driver d;
@@ -138,21 +163,10 @@ TEST(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
         Program first(ZANDREL_PROGRAM);
         XScreen::Window frame;
         ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
-        // Another window over the game's.
-        wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "Cover", frame.rect.GetPosition(), frame.rect.GetSize());
-        cover->Show();
         XScreen::Window covering;
-        ASSERT_TRUE(d.WaitWindow("Cover", &covering));
+        wxFrame* cover = Cover(d, frame, &covering);
         ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
-        const std::string before = FilesState();
-
-        Program second(ZANDREL_PROGRAM);
-        ASSERT_TRUE(second.WaitExit(30000)) << "the second copy still runs: " << d.WindowList();
-        EXPECT_EQ(second.Ending(), "exit 0");
-        EXPECT_TRUE(first.Running());
-        EXPECT_TRUE(d.WaitFor([&] { return TopWindow(d) == frame.id; }, 5000))
-            << "the running copy did not come to the front; " << d.SavePicture("second-copy");
-        EXPECT_EQ(FilesState(), before);
+        ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(d, first, frame, FilesState, "second-copy"));
         cover->Destroy();
     }
     ForgetFiles();
@@ -179,10 +193,8 @@ TEST(SecondCopy, ACopyThatCannotUseTheLockStillBringsTheRunningOneToTheFront)
                                                  ConfigFilePath() + TemporaryMark + "ABCDEF"};
         for (const std::string& path : saving)
             std::ofstream(path) << "being written";
-        wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "Cover", frame.rect.GetPosition(), frame.rect.GetSize());
-        cover->Show();
         XScreen::Window covering;
-        ASSERT_TRUE(d.WaitWindow("Cover", &covering));
+        wxFrame* cover = Cover(d, frame, &covering);
         for (const Row& row : rows) {
             SCOPED_TRACE(row.what);
             Remove(lock);
@@ -192,15 +204,8 @@ TEST(SecondCopy, ACopyThatCannotUseTheLockStillBringsTheRunningOneToTheFront)
             }
             cover->Raise();
             ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
-            const std::string before = Listing(UserDataDir()) + Listing(config);
-
-            Program second(ZANDREL_PROGRAM);
-            ASSERT_TRUE(second.WaitExit(30000)) << "the second copy still runs: " << d.WindowList();
-            EXPECT_EQ(second.Ending(), "exit 0");
-            EXPECT_TRUE(first.Running());
-            EXPECT_TRUE(d.WaitFor([&] { return TopWindow(d) == frame.id; }, 5000))
-                << "the running copy did not come to the front; " << d.SavePicture("unguarded-copy");
-            EXPECT_EQ(Listing(UserDataDir()) + Listing(config), before);
+            ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(
+                d, first, frame, [&] { return Listing(UserDataDir()) + Listing(config); }, "unguarded-copy"));
         }
         cover->Destroy();
         Remove(lock);

@@ -1065,6 +1065,25 @@ TEST_F(ClearingTest, SaveBestWritesEveryLevelAndChangesNothing)
     EXPECT_TRUE(dlg.tables[0].recordsPanel->IsShown());
 }
 
+// Makes the directory read-only; false where that stops no write (the
+// superuser writes anyway).
+bool MakeReadOnly(const std::string& dir)
+{
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::FILE* probe = std::fopen((dir + "/probe").c_str(), "w");
+    if (probe)
+        std::fclose(probe);
+    return probe == nullptr;
+}
+
+// The directory made again, empty and writable.
+void EmptyDirectory(const std::string& dir)
+{
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
+    MakeDirectories(dir);
+}
+
 TEST_F(ClearingTest, AnArchiveThatCannotBeWrittenKeepsTheRecords)
 {
     Win(Block(0, 0), 9000, 20);
@@ -1090,19 +1109,10 @@ TEST_F(ClearingTest, AnArchiveThatCannotBeWrittenKeepsTheRecords)
              return std::filesystem::exists("/dev/full");
          }},
         {"the data directory is read-only",
-         [&] {
-             std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-             // The superuser writes anyway.
-             std::FILE* probe = std::fopen((data + "/probe").c_str(), "w");
-             if (probe)
-                 std::fclose(probe);
-             return probe == nullptr;
-         }},
+         [&] { return MakeReadOnly(data); }},
     };
     for (const Obstacle& o : obstacles) {
-        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(data);
-        MakeDirectories(data);
+        EmptyDirectory(data);
         if (!o.make())
             continue;
         RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
@@ -1148,21 +1158,12 @@ TEST_F(ClearingTest, SaveBestThatCannotWriteSaysWhy)
          },
          std::strerror(EFBIG)},
         {"a read-only data directory",
-         [&] {
-             std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-             // The superuser writes anyway.
-             std::FILE* probe = std::fopen((data + "/probe").c_str(), "w");
-             if (probe)
-                 std::fclose(probe);
-             return probe == nullptr;
-         },
+         [&] { return MakeReadOnly(data); },
          std::strerror(EACCES)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(data);
-        MakeDirectories(data);
+        EmptyDirectory(data);
         if (!c.make())
             continue;
         RecordsDialog dlg(&Block(), LevelBeginner, PageCode(0));
