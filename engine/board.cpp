@@ -206,6 +206,7 @@ void Board::FitChosenTiles()
 
 void Board::RefitTiles()
 {
+    const bool customBack = chosenLevel == LevelCustom;
     if (chosenLevel >= 0) {
         if (!(chosenSize == currentSize))
             firstCell = nullptr;
@@ -214,6 +215,10 @@ void Board::RefitTiles()
         chosenLevel = -1;
     }
     FitChosenTiles();
+    // A custom size that a smaller screen cut down at start-up is the
+    // player's again once it fits whole.
+    if (customBack && chosenLevel < 0 && levelId == LevelCustom)
+        customSize = currentSize;
 }
 
 void Board::AllocateGrid(int columns_, int rows_)

@@ -163,6 +163,32 @@ TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
     currentBoard = board.get();
 }
 
+TEST_F(BoardSettingsTest, ACustomSizeCutByASmallScreenAtStartUpComesBackWhole)
+{
+    const LevelSize chosen{40, 30, 200};
+    config->Write("Squares/Level", static_cast<long>(LevelCustom));
+    config->Write("Squares/Size", 0L);
+    config->Write("Squares/Custom.Width", static_cast<long>(chosen.width));
+    config->Write("Squares/Custom.Height", static_cast<long>(chosen.height));
+    config->Write("Squares/Custom.Mines", static_cast<long>(chosen.mines));
+    maxBoardWidth = 300;
+    maxBoardHeight = 200;
+    board->LoadSettings(*config);
+    ASSERT_LT(board->currentSize.width, chosen.width);
+    // The screen grows back within the session.
+    maxBoardWidth = 1200;
+    maxBoardHeight = 800;
+    board->RefitTiles();
+    EXPECT_EQ(board->levelId, LevelCustom);
+    EXPECT_EQ(board->currentSize, chosen);
+    EXPECT_EQ(board->customSize, chosen);
+    wxFileConfig written("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
+    board->SaveSettings(written, false);
+    EXPECT_EQ(written.ReadLong("Squares/Custom.Width", -1), chosen.width);
+    EXPECT_EQ(written.ReadLong("Squares/Custom.Height", -1), chosen.height);
+    EXPECT_EQ(written.ReadLong("Squares/Custom.Mines", -1), chosen.mines);
+}
+
 TEST_F(BoardSettingsTest, LargeTilesFallBackOnASmallScreen)
 {
     maxBoardWidth = 700;
