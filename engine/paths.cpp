@@ -103,7 +103,7 @@ int OpenFileForReading(const std::string& path)
     return OpenRegular(path, O_RDONLY);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+bool ReadWholeFile(const std::string& path, std::string& text, size_t limit)
 {
     text.clear();
     const int fd = OpenFileForReading(path);
@@ -123,6 +123,12 @@ bool ReadWholeFile(const std::string& path, std::string& text)
         }
         if (n == 0)
             break;
+        if (static_cast<size_t>(n) > limit - text.size()) {
+            text.clear();
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
         text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);

@@ -39,8 +39,8 @@ bool FollowLinks(std::string& path);
 // reason in errno (ENotRegularFile for a name that is no regular file).
 int OpenFileForReading(const std::string& path);
 // Reads a whole regular file as OpenFileForReading opens it; false with the
-// reason in errno.
-bool ReadWholeFile(const std::string& path, std::string& text);
+// reason in errno, EFBIG for a file of more than `limit` bytes.
+bool ReadWholeFile(const std::string& path, std::string& text, size_t limit);
 // Opens a regular file (through its links) for appending, made when missing,
 // refusing anything else as OpenFileForReading does.
 int OpenFileForAppending(const std::string& path);

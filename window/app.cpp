@@ -125,6 +125,10 @@ bool Guarded()
 // (or is not there). Such a file is left as it is.
 std::string settingsUnreadable;
 
+// The game's settings take a few kilobytes; a file far larger is none of
+// its own, and reading it would hold up the start.
+const size_t MaxSettingsBytes = 256 * 1024;
+
 // The configuration store, read from the file in the user's configuration
 // directory. The store is never given the file's name: it reads the text
 // the game read, never a FIFO or device, and never writes of its own accord.
@@ -136,7 +140,7 @@ wxFileConfig* OpenConfig()
         RemoveStaleTemporaryFiles(file);
     settingsUnreadable.clear();
     std::string text;
-    if (!ReadWholeFile(file, text) && errno != ENOENT && errno != ENOTDIR)
+    if (!ReadWholeFile(file, text, MaxSettingsBytes) && errno != ENOENT && errno != ENOTDIR)
         settingsUnreadable = ErrorText(errno);
     // The game tells of an unreadable file in its own words.
     wxLogNull quiet;

@@ -443,25 +443,31 @@ TEST(ShutDown, ASettingsFileThatCannotBeWrittenIsToldOfAndKeptWhole)
 TEST(StartUp, ASettingsFileThatCannotBeReadIsToldOfAndLeftAlone)
 {
     const std::string path = ConfigFilePath();
+    enum class Kind { Loop, Unreadable, Huge };
     const struct {
         const char* name;
-        bool loop;  // a link to itself; otherwise a file of mode 000
+        Kind kind;
     } cases[] = {
-        {"a link that goes round", true},
-        {"a file that may not be read", false},
+        {"a link that goes round", Kind::Loop},
+        {"a file that may not be read", Kind::Unreadable},
+        // Far more than the game ever writes: reading it all would hold up
+        // the start.
+        {"a file of 4 MB", Kind::Huge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Root reads files of any mode.
-        if (!c.loop && geteuid() == 0)
+        if (c.kind == Kind::Unreadable && geteuid() == 0)
             continue;
         ForgetStoredSettings();
         { GameRunner first; }
-        if (c.loop) {
+        if (c.kind == Kind::Loop) {
             unlink(path.c_str());
             ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
-        } else {
+        } else if (c.kind == Kind::Unreadable) {
             ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        } else {
+            ASSERT_EQ(truncate(path.c_str(), 4L << 20), 0);
         }
         struct stat before;
         ASSERT_EQ(lstat(path.c_str(), &before), 0);
