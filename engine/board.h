@@ -282,10 +282,14 @@ extern Board* currentBoard;
 // The list holds the aligned size texts of a board's saved layouts, sorted;
 // the four operations use currentBoard's standard sizes and records store.
 
+// Most saved layouts a board keeps: more than any player saves by hand, and
+// few enough that a records file holding them loads quickly.
+constexpr int MaxLayouts = 10000;
+
 // Index of a size's text in the list, or -1.
 int FindLayout(const std::vector<std::string>& list, const LevelSize& size);
 // Saves a size as a layout with an empty records node; the index of its new
-// text, or -1 for a standard size or a known layout.
+// text, or -1 for a standard size, a known layout or a full list.
 int AddLayout(std::vector<std::string>& list, const LevelSize& size);
 // Asks, then deletes a layout and its records; its former index, or -1.
 int DeleteLayout(std::vector<std::string>& list, const LevelSize& size);

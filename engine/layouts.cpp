@@ -27,7 +27,7 @@ int AddLayout(std::vector<std::string>& list, const LevelSize& size)
     Board& board = *currentBoard;
     if (size == board.beginnerSize || size == board.intermediateSize || size == board.expertSize)
         return -1;
-    if (FindLayout(list, size) != -1)
+    if (list.size() >= static_cast<size_t>(MaxLayouts) || FindLayout(list, size) != -1)
         return -1;
     board.records.AddCustomLevel(size);
     const std::string text = LevelText(size, true);

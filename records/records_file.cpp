@@ -334,6 +334,12 @@ LoadResult RecordsStore::Read(std::FILE* file, std::string* kept)
     Board* board = LoadingBoard(this);
     int layouts = 0, repeated = 0;
     while (!r.AtEnd()) {
+        // Sections past what a board keeps are dropped as damage: the
+        // file is set aside whole.
+        if (layouts + repeated >= MaxLayouts) {
+            *kept = KeptLayouts(layouts, repeated, true);
+            return LoadResult::Damaged;
+        }
         LevelSize size;
         GameStats scratch[CombinationCount];
         if (!r.Int32(size.width) || !r.Int32(size.height) || !r.Int32(size.mines) || !PlayableSize(board, size) ||

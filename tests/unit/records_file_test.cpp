@@ -793,6 +793,58 @@ TEST_F(RecordsFileTest, DamageKeepsEveryBlockReadBeforeIt)
     }
 }
 
+TEST_F(RecordsFileTest, LayoutsPastTheLimitAreSetAside)
+{
+    auto size = [](int i) { return LevelSize{10 + i % 100, 10 + i / 100, 1}; };
+    auto file = [&](int sections) {
+        ByteBuilder b;
+        b.Zeros(72);
+        for (int i = 0; i < sections; i++)
+            b.I32(size(i).width).I32(size(i).height).I32(size(i).mines).Zeros(24);
+        return b.b;
+    };
+
+    // A full list loads whole, and a full board saves no more.
+    WriteFile(path, file(MaxLayouts));
+    {
+        SquareBoard loaded;
+        currentBoard = &loaded;
+        messages.clear();
+        EXPECT_EQ(loaded.records.Load(path), LoadResult::Read);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(loaded.layoutNames.size(), static_cast<size_t>(MaxLayouts));
+        EXPECT_EQ(AddLayout(loaded.layoutNames, size(MaxLayouts)), -1);
+        EXPECT_EQ(loaded.layoutNames.size(), static_cast<size_t>(MaxLayouts));
+        ASSERT_TRUE(loaded.records.Save(path));
+    }
+    {
+        SquareBoard again;
+        currentBoard = &again;
+        EXPECT_EQ(again.records.Load(path), LoadResult::Read);
+        EXPECT_EQ(again.layoutNames.size(), static_cast<size_t>(MaxLayouts));
+    }
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"kelbsqr.tym"});
+
+    // One more section: the first ones are kept, the file goes aside whole.
+    const Bytes over = file(MaxLayouts + 1);
+    WriteFile(path, over);
+    SquareBoard loaded;
+    currentBoard = &loaded;
+    messages.clear();
+    EXPECT_EQ(loaded.records.Load(path), LoadResult::Damaged);
+    EXPECT_EQ(loaded.layoutNames.size(), static_cast<size_t>(MaxLayouts));
+    EXPECT_GE(FindLayout(loaded.layoutNames, size(0)), 0);
+    EXPECT_GE(FindLayout(loaded.layoutNames, size(MaxLayouts - 1)), 0);
+    EXPECT_EQ(FindLayout(loaded.layoutNames, size(MaxLayouts)), -1);
+    EXPECT_EQ(messages, std::vector<std::string>{"The records file " + path + " is damaged.\n" +
+                                                 "Kept: the Beginner, Intermediate and Expert records and " +
+                                                 std::to_string(MaxLayouts) + " saved layouts.\n" +
+                                                 "Dropped: everything from the damage on.\n" +
+                                                 "The file was renamed " + path + ".damaged."});
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"kelbsqr.tym.damaged"});
+    EXPECT_EQ(ReadFile(path + ".damaged"), over);
+}
+
 TEST_F(RecordsFileTest, UnreadableFileIsNeverWrittenOver)
 {
     FillStore();
