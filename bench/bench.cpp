@@ -5,6 +5,7 @@
 //   zandrel-bench flood STYLE WIDTH HEIGHT MINES [--sound FILE] [--count N] [--seed S]
 //   zandrel-bench sweep STYLE WIDTH HEIGHT [--start blank|perimeter] [--cross] [--count N] [--seed S]
 //   zandrel-bench shapes STYLE [--start blank|perimeter] [--cross] [--wrap] [--area W H] [--count N] [--seed S]
+//   zandrel-bench random STYLE [--area W H] [--count N] [--seed S]
 //
 // sweep generates layouts of one size at every density from one mine in
 // ten cells up to the most the rules allow, in steps of one cell in twenty,
@@ -17,6 +18,10 @@
 // each height. It prints one line per size and mine count with the longest
 // time too, then the worst of them by p90 (--count defaults to 20, --repeat
 // to 1 there).
+//
+// random makes Random levels of every N (one mine in N cells) on a board
+// area of W x H pixels with Small cells, one line per N with the longest
+// time (--count defaults to 1000 there).
 //
 // STYLE is squares, hexagons or hexagonal. The runs are seeded and play
 // the same way every time; the whole run is repeated (--repeat R, default
@@ -59,6 +64,7 @@ int Usage()
                  " [--seed S] [--repeat R]\n"
                  "       zandrel-bench shapes STYLE [--start blank|perimeter] [--cross] [--wrap] [--area W H]"
                  " [--count N] [--seed S] [--repeat R]\n"
+                 "       zandrel-bench random STYLE [--area W H] [--count N] [--seed S] [--repeat R]\n"
                  "STYLE is squares, hexagons or hexagonal\n");
     return 2;
 }
@@ -294,6 +300,41 @@ int Shapes(const std::string& style, int count, int repeat, unsigned seed)
     return 0;
 }
 
+// Times Random levels of every N on the board area in force, with Small
+// cells; each level keeps its shortest time over the repeats.
+int RandomLevels(const std::string& style, int count, int repeat, unsigned seed)
+{
+    std::unique_ptr<Board> board = MakeBoard(style);
+    if (!board)
+        return 2;
+    currentBoard = board.get();
+    board->SelectLevel(LevelBeginner, true);
+    board->SetTileSize(0);
+    std::printf("area %dx%d: widths %d to %d, heights %d to %d\n", maxBoardWidth, maxBoardHeight, board->minWidth,
+                board->maxWidth, board->minHeight, board->maxHeight);
+    double worst = 0;
+    for (int n = LevelRandomFirst; n <= LevelRandomLast; n++) {
+        LevelSize some;
+        const bool multiple = board->FindSizeWithMultipleOf(n, some);
+        std::vector<double> best(count, 1e300);
+        for (int r = 0; r < repeat; r++) {
+            SeedRand(seed);
+            for (int i = 0; i < count; i++) {
+                const auto t0 = Clock::now();
+                board->MakeRandomLevel(n);
+                const auto t1 = Clock::now();
+                best[i] = std::min(best[i], std::chrono::duration<double, std::micro>(t1 - t0).count());
+            }
+        }
+        const double most = *std::max_element(best.begin(), best.end());
+        worst = std::max(worst, most);
+        std::printf("n %d %s median_us %.2f max_us %.2f levels %d\n", n, multiple ? "multiple" : "nearest",
+                    Percentile(best, 0.5), most, count);
+    }
+    std::printf("worst max_us %.2f\n", worst);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,13 +343,15 @@ int main(int argc, char** argv)
         return Usage();
     const std::string mode = argv[1];
     const std::string style = argv[2];
-    const bool sweep = mode == "sweep", shapes = mode == "shapes";
+    const bool sweep = mode == "sweep", random = mode == "random";
+    // Modes over a board area rather than one size.
+    const bool shapes = mode == "shapes" || random;
     const int sizeArgs = shapes ? 0 : sweep ? 2 : 3;
     if (argc < 3 + sizeArgs)
         return Usage();
     const int width = sizeArgs ? std::atoi(argv[3]) : 0, height = sizeArgs ? std::atoi(argv[4]) : 0;
     const int mines = sizeArgs == 3 ? std::atoi(argv[5]) : 1;
-    int count = shapes ? 20 : sweep ? 10 : 100, repeat = shapes ? 1 : 3;
+    int count = random ? 1000 : shapes ? 20 : sweep ? 10 : 100, repeat = shapes ? 1 : 3;
     unsigned seed = 1;
     std::string start = "blank", sound;
     bool cross = false, wrap = false;
@@ -338,7 +381,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     if ((mode != "generate" && mode != "hints" && mode != "flood" && !sweep && !shapes) ||
-        (start != "blank" && start != "perimeter") || count < 1 || repeat < 1 ||
+        (start != "blank" && start != "perimeter") || count < 1 || repeat < 1 || (random && (cross || wrap)) ||
         ((mode == "hints" || mode == "flood") && cross) || (mode != "flood" && !sound.empty()) ||
         areaWidth < 1 || areaHeight < 1)
         return Usage();
@@ -353,7 +396,7 @@ int main(int argc, char** argv)
     maxBoardWidth = shapes ? areaWidth : 1 << 20;
     maxBoardHeight = shapes ? areaHeight : 1 << 20;
     if (shapes) {
-        const int result = Shapes(style, count, repeat, seed);
+        const int result = random ? RandomLevels(style, count, repeat, seed) : Shapes(style, count, repeat, seed);
         if (result == 2)
             std::fprintf(stderr, "unknown or unavailable style: %s\n", style.c_str());
         return result;

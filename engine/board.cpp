@@ -87,14 +87,50 @@ double CellsPerMine(const LevelSize& size)
     return cells / size.mines;
 }
 
+int Board::WidthLimitFor(int) const
+{
+    return maxWidth;
+}
+
+bool Board::FindSizeWithMultipleOf(int n, LevelSize& found) const
+{
+    for (int h = minHeight; h <= maxHeight; h++) {
+        const int widest = WidthLimitFor(h);
+        for (int w = minWidth; w <= widest; w++) {
+            if (CellCount(LevelSize{w, h, 0}) % n == 0) {
+                found = LevelSize{w, h, 0};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Board::MakeRandomLevel(int n)
 {
-    int count;
-    do {
-        RandomSize();
-        count = CellCount(randomSize);
-    } while (count % n != 0);
-    randomSize.mines = count / n;
+    // Sizes are drawn until the cell count is a multiple of n. On a small
+    // area no size may give one: then the first size drawn is taken, with
+    // the nearest whole number of mines.
+    LevelSize first;
+    if (FindSizeWithMultipleOf(n, first)) {
+        // Draws enough to find one on every area by far; the bound only
+        // keeps a random source that never meets the size from going on.
+        constexpr int mostDraws = 1 << 20;
+        for (int draw = 0; draw < mostDraws; draw++) {
+            RandomSize();
+            const int count = CellCount(randomSize);
+            if (count % n == 0) {
+                randomSize.mines = count / n;
+                return;
+            }
+        }
+        randomSize = first;
+        randomSize.mines = CellCount(first) / n;
+        return;
+    }
+    RandomSize();
+    randomSize.mines = (CellCount(randomSize) + n / 2) / n;
+    ClampMines(randomSize);
 }
 
 void Board::SelectLevel(int id, bool loading)
@@ -206,7 +242,6 @@ void Board::FitChosenTiles()
 
 void Board::RefitTiles()
 {
-    const bool customBack = chosenLevel == LevelCustom;
     if (chosenLevel >= 0) {
         if (!(chosenSize == currentSize))
             firstCell = nullptr;
@@ -215,10 +250,6 @@ void Board::RefitTiles()
         chosenLevel = -1;
     }
     FitChosenTiles();
-    // A custom size that a smaller screen cut down at start-up is the
-    // player's again once it fits whole.
-    if (customBack && chosenLevel < 0 && levelId == LevelCustom)
-        customSize = currentSize;
 }
 
 void Board::AllocateGrid(int columns_, int rows_)

@@ -50,14 +50,21 @@ public:
     virtual void BuildCells() = 0;
     virtual void LinkNeighbours(Cell* cell) = 0;
     virtual void RandomSize() = 0;
+    // The widest size RandomSize can draw at a height.
+    virtual int WidthLimitFor(int height) const;
     virtual void PixelToCell(int& x, int& y) const = 0;
     // Size of a full neighbour list, the cell included (9 squares, 7 hexagons).
     virtual int FullNeighbourhood() const = 0;
+    // The built-in tile strip of a size index.
+    virtual const char* const* TileStrip(int index) const = 0;
 
     // --- Levels and sizes ---
     int MineLimit(const LevelSize& size, int game, int start) const;
     bool ClampMines(LevelSize& size) const;
     void MakeRandomLevel(int n);
+    // The first size within the limits, by height then width, whose cell
+    // count is a multiple of n; false when there is none.
+    bool FindSizeWithMultipleOf(int n, LevelSize& found) const;
     void SelectLevel(int id, bool loading);
     void ApplyTileSize(int index);
     // Raises the largest width and height to the smallest ones where the

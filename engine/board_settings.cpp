@@ -10,6 +10,7 @@
 #include "engine/board.h"
 #include "engine/paths.h"
 #include "engine/services.h"
+#include "engine/settings.h"
 #include "records/records_store.h"
 
 namespace {
@@ -54,6 +55,26 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
     return out;
 }
 
+// Brings the stored Custom and Random sizes within the limits of Small tiles
+// on the largest screen there is. The sizes are the player's: this screen
+// fits only the size in play, and a smaller one never cuts them for good.
+void KeepStoredSizesInRange(Board& board)
+{
+    constexpr int largestScreenWidth = 7680;
+    constexpr int largestScreenHeight = 4320;
+    const int areaWidth = maxBoardWidth;
+    const int areaHeight = maxBoardHeight;
+    maxBoardWidth = largestScreenWidth;
+    maxBoardHeight = largestScreenHeight;
+    board.SetTiles(board.TileStrip(0));
+    for (LevelSize* stored : {&board.customSize, &board.randomSize}) {
+        board.FitsLimits(*stored);
+        board.ClampMines(*stored);
+    }
+    maxBoardWidth = areaWidth;
+    maxBoardHeight = areaHeight;
+}
+
 }  // namespace
 
 void Board::LoadSettings(wxConfigBase& config, bool cleanUp)
@@ -69,17 +90,10 @@ void Board::LoadSettings(wxConfigBase& config, bool cleanUp)
     ReadInto(config, "Random.Height", randomSize.height);
     ReadInto(config, "Random.Mines", randomSize.mines);
     config.SetPath("..");
+    KeepStoredSizesInRange(*this);
     currentBoard = this;
     LoadBoardRecords(*this, cleanUp);
     SelectLevel(levelId, true);
-    // The Custom and Random sizes within the widest limits, those of the
-    // smallest tiles, so that what is saved is what the game can play: a
-    // size kept for small tiles outlives a session on larger ones.
-    SetTileSize(0);
-    for (LevelSize* stored : {&customSize, &randomSize}) {
-        FitsLimits(*stored);
-        ClampMines(*stored);
-    }
     // A stored tile size the board does not have starts at Medium.
     if (size < 0 || size > 2)
         size = 1;

@@ -201,11 +201,16 @@ int HexagonalBoard::MaxWidthForHeight(int height)
     return maxWidth;
 }
 
+const char* const* HexagonalBoard::TileStrip(int index) const
+{
+    return hexagonStrips[index];
+}
+
 bool HexagonalBoard::SetTileSize(int index)
 {
     if (index == tileSizeIndex || index < 0 || index > 2)
         return false;
-    SetTiles(hexagonStrips[index]);
+    SetTiles(TileStrip(index));
     ApplyTileSize(index);
     return true;
 }

@@ -28,13 +28,11 @@ public:
     void LinkNeighbours(Cell* cell) override;
     void PixelToCell(int& x, int& y) const override;
     int FullNeighbourhood() const override { return 7; }
+    const char* const* TileStrip(int index) const override;
 
     int slant = 0;     // pixel rows of a tile's pointed top; rows overlap by this
     int rowPitch = 0;  // vertical distance between rows: tileHeight - slant
     wxBitmap outline;  // drawn under every rim cell to frame the field
-
-protected:
-    const char* const* TileStrip(int index) const override;
 };
 
 // A hexagon-shaped field of hexagon cells: width cells in the top row, one
@@ -60,8 +58,10 @@ public:
     void BuildCells() override;
     void LinkNeighbours(Cell* cell) override;
     void RandomSize() override;
+    int WidthLimitFor(int height) const override { return WidthLimit(height); }
     void PixelToCell(int& x, int& y) const override;
     int FullNeighbourhood() const override { return 7; }
+    const char* const* TileStrip(int index) const override;
 
     int slant = 0;
     int rowPitch = 0;

@@ -30,8 +30,5 @@ public:
     void RandomSize() override;
     void PixelToCell(int& x, int& y) const override;
     int FullNeighbourhood() const override { return 9; }
-
-protected:
-    // The built-in tile strip of a size index.
-    virtual const char* const* TileStrip(int index) const;
+    const char* const* TileStrip(int index) const override;
 };

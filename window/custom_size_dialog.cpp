@@ -23,13 +23,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// The board's five sizes in the order of the choice entries 1 to 5.
-const LevelSize* FiveSizes(const Board& b, int i)
-{
-    const LevelSize* sizes[] = {&b.beginnerSize, &b.intermediateSize, &b.expertSize, &b.customSize, &b.randomSize};
-    return sizes[i];
-}
-
 wxString Text(const std::string& s)
 {
     return wxString::FromUTF8(s.c_str());
@@ -52,10 +45,18 @@ void SetSpinRange(wxSpinCtrl* spin, int lo, int hi)
 }  // namespace
 
 CustomSizeDialog::CustomSizeDialog()
-    : wxDialog(nullptr, wxID_ANY, "Custom")
+    : wxDialog(nullptr, wxID_ANY, "Custom"),
+      customShown(currentBoard->customSize),
+      randomShown(currentBoard->randomSize)
 {
     Board& board = *currentBoard;
-    previousSize = board.customSize;
+    // A stored size larger than what the board allows now is shown fitted;
+    // it changes only as the player accepts it.
+    for (LevelSize* stored : {&customShown, &randomShown}) {
+        board.FitsLimits(*stored);
+        board.ClampMines(*stored);
+    }
+    previousSize = customShown;
 
     levelChoice = new wxChoice(this, IdChoice);
     for (const char* entry : {"Previous", "Beginner", "Intermediate", "Expert", "Custom", "Random"})
@@ -65,7 +66,7 @@ CustomSizeDialog::CustomSizeDialog()
 
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     if (auto* hex = dynamic_cast<HexagonalBoard*>(&board))
-        hex->MaxWidthForHeight(board.customSize.height);
+        hex->MaxWidthForHeight(customShown.height);
     const int spinWidth = 6 * GetCharWidth() + 16;
     // Each control is measured with the widest range it can get: the
     // toolkit's control wants room for the digits of its largest value.
@@ -82,11 +83,10 @@ CustomSizeDialog::CustomSizeDialog()
     };
     const int mostCells = board.CellCount(LevelSize{board.maxWidth, board.maxHeight, 0});
     // The hexagon-shaped field's width range changes with the height.
-    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, board.customSize.width,
+    widthSpin = spin(IdWidth, "&Width:", board.minWidth, board.maxWidth, customShown.width,
                      std::max(board.maxWidth, 99));
-    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, board.customSize.height,
-                      board.maxHeight);
-    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, board.customSize.mines), board.customSize.mines, mostCells);
+    heightSpin = spin(IdHeight, "&Height:", board.minHeight, board.maxHeight, customShown.height, board.maxHeight);
+    minesSpin = spin(IdMines, "&Mines:", 1, std::max(1, customShown.mines), customShown.mines, mostCells);
     auto text = [&](const char* label) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_RIGHT);
         auto* value = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -110,6 +110,13 @@ CustomSizeDialog::CustomSizeDialog()
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizerAndFit(top);
+}
+
+const LevelSize& CustomSizeDialog::FiveSizes(int i) const
+{
+    const Board& b = *currentBoard;
+    const LevelSize* sizes[] = {&b.beginnerSize, &b.intermediateSize, &b.expertSize, &customShown, &randomShown};
+    return *sizes[i];
 }
 
 LevelSize CustomSizeDialog::Values() const
@@ -140,7 +147,7 @@ void CustomSizeDialog::SyncControls()
         sel += FirstLayoutEntry;
     } else {
         for (int i = 0; i < 5 && sel < 0; i++)
-            if (s == *FiveSizes(board, i))
+            if (s == FiveSizes(i))
                 sel = i + 1;
         if (sel < 0 && s == previousSize)
             sel = 0;
@@ -184,7 +191,7 @@ void CustomSizeDialog::RememberPrevious()
 {
     const LevelSize s = Values();
     for (int i = 0; i < 5; i++)
-        if (s == *FiveSizes(*currentBoard, i))
+        if (s == FiveSizes(i))
             return;
     previousSize = s;
 }
@@ -196,7 +203,7 @@ void CustomSizeDialog::OnChoice(wxCommandEvent& event)
     if (sel == 0) {
         s = previousSize;
     } else if (sel >= 1 && sel <= 5) {
-        s = *FiveSizes(*currentBoard, sel - 1);
+        s = FiveSizes(sel - 1);
     } else if (sel >= FirstLayoutEntry) {
         if (ParseLayout(currentBoard->layoutNames, sel - FirstLayoutEntry, s) != 3)
             return;

@@ -41,6 +41,9 @@ public:
 
     // The three spin values.
     LevelSize Values() const;
+    // The board's five sizes in the order of the choice entries 1 to 5, the
+    // Custom and Random sizes as shown.
+    const LevelSize& FiveSizes(int i) const;
 
     wxSpinCtrl* widthSpin = nullptr;
     wxSpinCtrl* heightSpin = nullptr;
@@ -51,6 +54,9 @@ public:
     wxButton* saveButton = nullptr;
     wxButton* deleteButton = nullptr;
     LevelSize previousSize;
+    // The board's Custom and Random sizes within what it allows now.
+    LevelSize customShown;
+    LevelSize randomShown;
 
     // Control ids.
     enum {

@@ -85,8 +85,10 @@ void ForgetFiles()
 }
 
 // Connects to the running game as a second copy would and sends it
-// these bytes; -1 when that fails.
-int Call(const std::string& sent)
+// these bytes; -1 when the connection fails. A connection that the game
+// took and closed before the bytes went is a call made all the same:
+// `closedFirst` tells.
+int Call(const std::string& sent, bool* closedFirst = nullptr)
 {
     const std::string path = UserDataDir() + "/Zandrel.socket";
     sockaddr_un address{};
@@ -95,8 +97,15 @@ int Call(const std::string& sent)
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        send(fd, sent.data(), sent.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sent.size())) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    const ssize_t went = send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
+    const bool closed = went < 0 && (errno == EPIPE || errno == ECONNRESET);
+    if (closedFirst)
+        *closedFirst = closed;
+    if (went != static_cast<ssize_t>(sent.size()) && !closed) {
         close(fd);
         return -1;
     }
@@ -227,12 +236,19 @@ TEST(SecondCopy, CallersThatSendTooMuchOrNothingHoldNeitherTheGameNorTheNextCopy
         ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
         const int silent = Call("");
         // A connect message of the toolkit's protocol with a topic of 4 GB.
-        const int oversized = Call(std::string("\x0a\xf0\xff\xff\xff", 5));
+        bool closedFirst = false;
+        const int oversized = Call(std::string("\x0a\xf0\xff\xff\xff", 5), &closedFirst);
         ASSERT_GE(silent, 0);
         ASSERT_GE(oversized, 0);
-        // Taken and closed at once; the 5 bytes were never read.
+        // Taken and closed at once; the 5 bytes were never read: the game
+        // reset the connection they were sent on, or had closed it already.
         EXPECT_EQ(WaitClosed(d, silent, 5000), 0);
-        EXPECT_EQ(WaitClosed(d, oversized, 5000), -ECONNRESET);
+        const int seen = WaitClosed(d, oversized, 5000);
+        if (closedFirst) {
+            EXPECT_TRUE(seen == 0 || seen == -ECONNRESET) << seen;
+        } else {
+            EXPECT_EQ(seen, -ECONNRESET);
+        }
         EXPECT_TRUE(first.Running());
         // One more that is still connected as the game closes.
         const int staying = Call("");

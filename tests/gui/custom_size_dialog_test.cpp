@@ -252,6 +252,25 @@ TEST_F(SquareDialogTest, OkStoresAndCancelKeeps)
     }
 }
 
+TEST_F(SquareDialogTest, AStoredSizeLargerThanTheLimitsIsShownFittedAndStoredOnlyOnOk)
+{
+    // Small tiles on the 1200 x 800 area: at most 75 x 50, and half of the
+    // cells as mines under the Displace start.
+    Layout(9, 9, 10);
+    const LevelSize stored{200, 120, 9000};
+    const LevelSize fitted{75, 50, 1875};
+    for (int answer : {wxID_CANCEL, wxID_OK}) {
+        board->customSize = stored;
+        CustomSizeDialog dlg;
+        EXPECT_EQ(dlg.Values(), fitted);
+        EXPECT_EQ(dlg.levelChoice->GetSelection(), 4);
+        bool result = false;
+        wxTEST_DIALOG(result = dlg.RunModal(), wxExpectDismissableModal<CustomSizeDialog>(answer));
+        EXPECT_EQ(result, answer == wxID_OK);
+        EXPECT_EQ(board->customSize, answer == wxID_OK ? fitted : stored);
+    }
+}
+
 TEST_F(HexagonalDialogTest, WidthRangeFollowsTheHeight)
 {
     Layout(5, 6, 10, 0);

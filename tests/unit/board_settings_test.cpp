@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include "engine/hexagon_board.h"
 #include "engine/paths.h"
 #include "engine/square_board.h"
 #include "test_support.h"
@@ -99,38 +100,43 @@ TEST_F(BoardSettingsTest, OutOfRangeLevelAndSize)
 
 TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
 {
-    // On the default 1200 x 800 area the stored sizes are kept within the
-    // limits of Small tiles, 5..75 by 5..50, whatever tiles are in use. Rows
-    // of one board's keys, as a hand-edited file may hold them.
+    // The stored sizes are kept within the limits of Small tiles on the
+    // largest screen, 5..480 by 5..270, whatever the area and tiles in use.
+    // Rows of one board's keys, as a hand-edited file may hold them.
     struct Case {
         const char* what;
         long level;
         const char* keys[6];  // Custom.Width, .Height, .Mines, Random.Width, .Height, .Mines
         LevelSize custom, random;
         int wantLevel, wantSize;
+        LevelSize inPlay;
     } cases[] = {
         {"far out of range",
          LevelBeginner,
          {"100000", "-3", "2147483647", "99999999999", "12", "-1"},
-         {75, 5, 187},
-         {75, 12, 1},
+         {480, 5, 1200},
+         {480, 12, 1},
          LevelBeginner,
-         1},
+         1,
+         {9, 9, 10}},
         {"at the ends of 64 bits, and a Level past 32",
          4294967309L,
          {"-9223372036854775808", "9223372036854775807", "0", "4", "4294967306", "-2147483648"},
-         {5, 50, 1},
-         {5, 50, 1},
+         {5, 270, 1},
+         {5, 270, 1},
          LevelBeginner,
-         1},
-        // Custom in play falls back to Small tiles (75 x 50) and is clamped there.
+         1,
+         {9, 9, 10}},
+        // Custom in play falls back to Small tiles (75 x 50) and is cut
+        // down there; the stored size stays.
         {"Custom in play",
          LevelCustom,
          {"1000", "41", "5000", "30", "16", "99"},
-         {75, 41, 1537},
+         {480, 41, 5000},
          {30, 16, 99},
          LevelCustom,
-         0},
+         0,
+         {75, 41, 1537}},
     };
     const char* keys[6] = {"Custom.Width", "Custom.Height", "Custom.Mines",
                            "Random.Width", "Random.Height", "Random.Mines"};
@@ -147,9 +153,7 @@ TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
         EXPECT_EQ(fresh.tileSizeIndex, c.wantSize);
         EXPECT_EQ(fresh.customSize, c.custom);
         EXPECT_EQ(fresh.randomSize, c.random);
-        if (c.wantLevel == LevelCustom) {
-            EXPECT_EQ(fresh.currentSize, fresh.customSize);
-        }
+        EXPECT_EQ(fresh.currentSize, c.inPlay);
         // What is written is what was read into the board.
         wxFileConfig written("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
         fresh.SaveSettings(written, false);
@@ -159,6 +163,69 @@ TEST_F(BoardSettingsTest, SizesOutOfRangeAreReadAndWrittenInRange)
                                                                                             : &LevelSize::mines;
             EXPECT_EQ(written.ReadLong(wxString("Squares/") + keys[k], -12345), sizes[k]->*field) << keys[k];
         }
+    }
+    currentBoard = board.get();
+}
+
+TEST_F(BoardSettingsTest, ASmallScreenTakesNeitherTheStoredSizesNorTheLevel)
+{
+    // A session started and closed on a board area too small for what was
+    // stored: the size in play is fitted, and what is saved is as stored.
+    struct Case {
+        const char* what;
+        int style;
+        long level, size;
+        int areaWidth, areaHeight;
+        LevelSize custom, random;
+        bool cut;  // the level in play is cut down to a custom size
+    } cases[] = {
+        {"Squares, Expert on 1024 x 768", StyleSquares, LevelExpert, 1, 1000, 604, {70, 45, 600}, {66, 44, 726}, false},
+        {"Squares, Custom on 400 x 300", StyleSquares, LevelCustom, 1, 376, 136, {40, 30, 200}, {10, 8, 16}, true},
+        {"Hexagonal, Intermediate with Large cells on 800 x 600", StyleHexagonal, LevelIntermediate, 2, 776, 436,
+         {30, 20, 100}, {12, 9, 63}, false},
+        {"Squares, Expert with Large cells on 100 x 80", StyleSquares, LevelExpert, 2, 100, 80, {70, 45, 600},
+         {66, 44, 726}, true},
+        {"Hexagons, Random on 400 x 300", StyleHexagons, 5, 0, 376, 136, {20, 12, 44}, {60, 40, 480}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Board> fresh;
+        if (c.style == StyleSquares)
+            fresh = std::make_unique<SquareBoard>();
+        else if (c.style == StyleHexagons)
+            fresh = std::make_unique<HexagonBoard>();
+        else
+            fresh = std::make_unique<HexagonalBoard>();
+        const wxString group = fresh->name + "/";
+        wxFileConfig stored("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
+        stored.Write(group + "Level", c.level);
+        stored.Write(group + "Size", c.size);
+        const std::pair<const char*, int> keys[] = {
+            {"Custom.Width", c.custom.width}, {"Custom.Height", c.custom.height}, {"Custom.Mines", c.custom.mines},
+            {"Random.Width", c.random.width}, {"Random.Height", c.random.height}, {"Random.Mines", c.random.mines}};
+        for (const auto& [key, value] : keys)
+            stored.Write(group + key, static_cast<long>(value));
+        maxBoardWidth = c.areaWidth;
+        maxBoardHeight = c.areaHeight;
+        fresh->LoadSettings(stored);
+
+        const LevelSize chosen = c.level == LevelCustom       ? c.custom
+                                 : c.level == LevelExpert       ? fresh->expertSize
+                                 : c.level == LevelIntermediate ? fresh->intermediateSize
+                                                                : c.random;
+        LevelSize inPlay = fresh->currentSize;
+        EXPECT_TRUE(fresh->FitsLimits(inPlay));
+        EXPECT_EQ(fresh->currentSize == chosen, !c.cut);
+        EXPECT_EQ(fresh->levelId, c.cut ? static_cast<long>(LevelCustom) : c.level);
+        EXPECT_EQ(fresh->customSize, c.custom);
+        EXPECT_EQ(fresh->randomSize, c.random);
+
+        wxFileConfig written("", "", "", "", wxCONFIG_USE_LOCAL_FILE);
+        fresh->SaveSettings(written, false);
+        EXPECT_EQ(written.ReadLong(group + "Level", -1), c.level);
+        EXPECT_EQ(written.ReadLong(group + "Size", -1), c.size);
+        for (const auto& [key, value] : keys)
+            EXPECT_EQ(written.ReadLong(group + key, -1), value) << key;
     }
     currentBoard = board.get();
 }
