@@ -190,14 +190,14 @@ HexagonalBoard::HexagonalBoard()
     minHeight = 3;
 }
 
-int HexagonalBoard::WidthLimit(int height) const
+int HexagonalBoard::WidthLimitFor(int height) const
 {
     return std::max(maxBoardWidth / tileWidth - height + 1, static_cast<int>(minWidth));
 }
 
 int HexagonalBoard::MaxWidthForHeight(int height)
 {
-    maxWidth = WidthLimit(height);
+    maxWidth = WidthLimitFor(height);
     return maxWidth;
 }
 

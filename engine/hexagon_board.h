@@ -58,7 +58,8 @@ public:
     void BuildCells() override;
     void LinkNeighbours(Cell* cell) override;
     void RandomSize() override;
-    int WidthLimitFor(int height) const override { return WidthLimit(height); }
+    // The widest top row whose middle row fits the board area at a height.
+    int WidthLimitFor(int height) const override;
     void PixelToCell(int& x, int& y) const override;
     int FullNeighbourhood() const override { return 7; }
     const char* const* TileStrip(int index) const override;
@@ -66,8 +67,4 @@ public:
     int slant = 0;
     int rowPitch = 0;
     wxBitmap outline;
-
-private:
-    // Width limit for a height, without storing it.
-    int WidthLimit(int height) const;
 };

@@ -148,6 +148,23 @@ wxFrame* Cover(Driver& d, const XScreen::Window& frame, XScreen::Window* coverin
     return cover;
 }
 
+// Each test starts with no settings and no records, and leaves none.
+class SecondCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(d.Ready()) << "no X display";
+        ForgetFiles();
+    }
+    void TearDown() override
+    {
+        ForgetFiles();
+        ReleasePictures();
+    }
+
+    Driver d;
+};
+
 // Starts a copy while the running one lies covered: it must end at once and
 // bring the running one to the front, and `state` must read as before.
 void ExpectRaisedBySecondCopy(Driver& d, Program& first, const XScreen::Window& frame,
@@ -163,110 +180,89 @@ void ExpectRaisedBySecondCopy(Driver& d, Program& first, const XScreen::Window& 
     EXPECT_EQ(state(), before);
 }
 
-TEST(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
+TEST_F(SecondCopy, BringsTheRunningOneToTheFrontAndTouchesNoFile)
 {
-    Driver d;
-    ASSERT_TRUE(d.Ready()) << "no X display";
-    ForgetFiles();
-    {
-        Program first(ZANDREL_PROGRAM);
-        XScreen::Window frame;
-        ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
-        XScreen::Window covering;
-        wxFrame* cover = Cover(d, frame, &covering);
-        ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
-        ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(d, first, frame, FilesState, "second-copy"));
-        cover->Destroy();
-    }
-    ForgetFiles();
-    ReleasePictures();
+    Program first(ZANDREL_PROGRAM);
+    XScreen::Window frame;
+    ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
+    XScreen::Window covering;
+    wxFrame* cover = Cover(d, frame, &covering);
+    ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
+    ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(d, first, frame, FilesState, "second-copy"));
+    cover->Destroy();
 }
 
 // The running copy's lock file replaced under it: a new copy cannot use
 // the lock, calls the running one all the same, and leaves the files that
 // copy writes as it saves.
-TEST(SecondCopy, ACopyThatCannotUseTheLockStillBringsTheRunningOneToTheFront)
+TEST_F(SecondCopy, ACopyThatCannotUseTheLockStillBringsTheRunningOneToTheFront)
 {
     using namespace file_kinds;
-    Driver d;
-    ASSERT_TRUE(d.Ready()) << "no X display";
-    ForgetFiles();
-    {
-        Program first(ZANDREL_PROGRAM);
-        XScreen::Window frame;
-        ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
-        const std::string lock = UserDataDir() + "/Zandrel.lock";
-        // Names the running copy writes while it saves at exit.
-        const std::string config = DirectoryPart(ConfigFilePath());
-        const std::vector<std::string> saving = {UserDataDir() + "/kelbsqr.tym" + TemporaryMark + "ABCDEF",
-                                                 ConfigFilePath() + TemporaryMark + "ABCDEF"};
-        for (const std::string& path : saving)
-            std::ofstream(path) << "being written";
-        XScreen::Window covering;
-        wxFrame* cover = Cover(d, frame, &covering);
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.what);
-            Remove(lock);
-            if (!Make(row.kind, lock)) {
-                ASSERT_EQ(errno, EPERM) << std::strerror(errno);
-                continue;  // device nodes need root
-            }
-            cover->Raise();
-            ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
-            ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(
-                d, first, frame, [&] { return Listing(UserDataDir()) + Listing(config); }, "unguarded-copy"));
-        }
-        cover->Destroy();
+    Program first(ZANDREL_PROGRAM);
+    XScreen::Window frame;
+    ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
+    const std::string lock = UserDataDir() + "/Zandrel.lock";
+    // Names the running copy writes while it saves at exit.
+    const std::string config = DirectoryPart(ConfigFilePath());
+    const std::vector<std::string> saving = {UserDataDir() + "/kelbsqr.tym" + TemporaryMark + "ABCDEF",
+                                             ConfigFilePath() + TemporaryMark + "ABCDEF"};
+    for (const std::string& path : saving)
+        std::ofstream(path) << "being written";
+    XScreen::Window covering;
+    wxFrame* cover = Cover(d, frame, &covering);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         Remove(lock);
-        for (const std::string& path : saving)
-            unlink(path.c_str());
+        if (!Make(row.kind, lock)) {
+            ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+            continue;  // device nodes need root
+        }
+        cover->Raise();
+        ASSERT_TRUE(d.WaitFor([&] { return TopWindow(d) == covering.id; }, 5000)) << d.WindowList();
+        ASSERT_NO_FATAL_FAILURE(ExpectRaisedBySecondCopy(
+            d, first, frame, [&] { return Listing(UserDataDir()) + Listing(config); }, "unguarded-copy"));
     }
-    ForgetFiles();
-    ReleasePictures();
+    cover->Destroy();
+    Remove(lock);
+    for (const std::string& path : saving)
+        unlink(path.c_str());
 }
 
-TEST(SecondCopy, CallersThatSendTooMuchOrNothingHoldNeitherTheGameNorTheNextCopy)
+TEST_F(SecondCopy, CallersThatSendTooMuchOrNothingHoldNeitherTheGameNorTheNextCopy)
 {
-    Driver d;
-    ASSERT_TRUE(d.Ready()) << "no X display";
-    ForgetFiles();
-    {
-        Program first(ZANDREL_PROGRAM);
-        XScreen::Window frame;
-        ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
-        const int silent = Call("");
-        // A connect message of the toolkit's protocol with a topic of 4 GB.
-        bool closedFirst = false;
-        const int oversized = Call(std::string("\x0a\xf0\xff\xff\xff", 5), &closedFirst);
-        ASSERT_GE(silent, 0);
-        ASSERT_GE(oversized, 0);
-        // Taken and closed at once; the 5 bytes were never read: the game
-        // reset the connection they were sent on, or had closed it already.
-        EXPECT_EQ(WaitClosed(d, silent, 5000), 0);
-        const int seen = WaitClosed(d, oversized, 5000);
-        if (closedFirst) {
-            EXPECT_TRUE(seen == 0 || seen == -ECONNRESET) << seen;
-        } else {
-            EXPECT_EQ(seen, -ECONNRESET);
-        }
-        EXPECT_TRUE(first.Running());
-        // One more that is still connected as the game closes.
-        const int staying = Call("");
-        d.Focus(frame);
-        d.Key('Q', wxMOD_CONTROL);
-        ASSERT_TRUE(first.WaitExit(10000)) << "the game did not end after Ctrl+Q; " << d.WindowList();
-        EXPECT_EQ(first.Ending(), "exit 0");
-
-        Program next(ZANDREL_PROGRAM);
-        XScreen::Window again;
-        EXPECT_TRUE(d.WaitWindow("Zandrel", &again, 30000)) << d.WindowList();
-        EXPECT_TRUE(next.Running());
-        for (const int fd : {silent, oversized, staying})
-            if (fd >= 0)
-                close(fd);
+    Program first(ZANDREL_PROGRAM);
+    XScreen::Window frame;
+    ASSERT_TRUE(d.WaitWindow("Zandrel", &frame, 30000)) << d.WindowList();
+    const int silent = Call("");
+    // A connect message of the toolkit's protocol with a topic of 4 GB.
+    bool closedFirst = false;
+    const int oversized = Call(std::string("\x0a\xf0\xff\xff\xff", 5), &closedFirst);
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(oversized, 0);
+    // Taken and closed at once; the 5 bytes were never read: the game
+    // reset the connection they were sent on, or had closed it already.
+    EXPECT_EQ(WaitClosed(d, silent, 5000), 0);
+    const int seen = WaitClosed(d, oversized, 5000);
+    if (closedFirst) {
+        EXPECT_TRUE(seen == 0 || seen == -ECONNRESET) << seen;
+    } else {
+        EXPECT_EQ(seen, -ECONNRESET);
     }
-    ForgetFiles();
-    ReleasePictures();
+    EXPECT_TRUE(first.Running());
+    // One more that is still connected as the game closes.
+    const int staying = Call("");
+    d.Focus(frame);
+    d.Key('Q', wxMOD_CONTROL);
+    ASSERT_TRUE(first.WaitExit(10000)) << "the game did not end after Ctrl+Q; " << d.WindowList();
+    EXPECT_EQ(first.Ending(), "exit 0");
+
+    Program next(ZANDREL_PROGRAM);
+    XScreen::Window again;
+    EXPECT_TRUE(d.WaitWindow("Zandrel", &again, 30000)) << d.WindowList();
+    EXPECT_TRUE(next.Running());
+    for (const int fd : {silent, oversized, staying})
+        if (fd >= 0)
+            close(fd);
 }
 
 }  // namespace

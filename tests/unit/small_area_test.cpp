@@ -60,18 +60,13 @@ TYPED_TEST(SmallArea, TheSmallestBoardStaysAndTheChoiceComesBack)
 
 // Whether some size within the board's limits has a cell count that is a
 // multiple of n, asked of the style's own width limit for each height.
-bool SomeSizeHasMultipleOf(Board& b, int n)
+bool SomeSizeHasMultipleOf(const Board& b, int n)
 {
-    auto* hex = dynamic_cast<HexagonalBoard*>(&b);
-    const int savedWidth = b.maxWidth;
-    bool found = false;
-    for (int h = b.minHeight; h <= b.maxHeight && !found; h++) {
-        const int widest = hex ? hex->MaxWidthForHeight(h) : b.maxWidth;
-        for (int w = b.minWidth; w <= widest && !found; w++)
-            found = b.CellCount(LevelSize{w, h, 0}) % n == 0;
-    }
-    b.maxWidth = savedWidth;
-    return found;
+    for (int h = b.minHeight; h <= b.maxHeight; h++)
+        for (int w = b.minWidth; w <= b.WidthLimitFor(h); w++)
+            if (b.CellCount(LevelSize{w, h, 0}) % n == 0)
+                return true;
+    return false;
 }
 
 // A fresh board of the style laid out for an area with these tiles, made
